@@ -1,0 +1,80 @@
+// Base of every behaviour attached to a game object. The world calls the hooks in creation
+// order: Awake once the object is first active (after construction, so virtual calls reach the
+// derived class), OnEnable/OnDisable on every change of "active and enabled", Start before the
+// first update the component takes part in, the per-frame hooks, and OnDestroy before teardown.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+class Routine;        // engine/core/routine.hpp
+class RoutineHandle;  // engine/core/routine.hpp
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  uint64_t Id() const { return id_; }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Routines run on this component; they stop when it is destroyed or its object is deactivated.
+  RoutineHandle StartCoroutine(Routine routine);
+  RoutineHandle StartCoroutine(std::string name, Routine routine);
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopCoroutine(std::string_view name);
+  void StopAllCoroutines();
+
+  // Named calls in game time; they keep running while the object is inactive and die with the component.
+  void Invoke(std::string name, double seconds, std::function<void()> fn);
+  void InvokeRepeating(std::string name, double first, double interval, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  uint64_t id_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+  bool destroyedCalled_ = false;
+  size_t slot_ = 0;  // index in the world's update list
+};
+
+}  // namespace eng

@@ -1,0 +1,175 @@
+#include "engine/core/template.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+
+namespace eng {
+
+std::string TemplateError::What() const {
+  std::string s = file.empty() ? std::string("<template>") : file;
+  if (!objectPath.empty()) s += ": object '" + objectPath + "'";
+  if (!field.empty()) s += ": field '" + field + "'";
+  return s + ": " + message;
+}
+
+ComponentRegistry& ComponentRegistry::Global() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+std::optional<Template> Template::Parse(const std::string& text, const std::string& sourceName, TemplateError* error) {
+  try {
+    auto root = std::make_shared<Json>(Json::parse(text));
+    if (!root->is_object()) throw std::runtime_error("the template is not a JSON object");
+    return Template(std::move(root), sourceName);
+  } catch (const std::exception& e) {
+    if (error) *error = TemplateError{sourceName, "", "", e.what()};
+    return std::nullopt;
+  }
+}
+
+std::optional<Template> Template::Load(const std::string& filePath, TemplateError* error) {
+  std::ifstream in(filePath, std::ios::binary);
+  if (!in) {
+    if (error) *error = TemplateError{filePath, "", "", "cannot open the file"};
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), filePath, error);
+}
+
+std::string Template::Name() const {
+  if (!root_) return {};
+  auto it = root_->find("name");
+  return it != root_->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+Vec3 ReadVec3(const Json& j, const std::string& field, Vec3 def) {
+  auto it = j.find(field);
+  if (it == j.end()) return def;
+  if (!it->is_array() || it->size() < 2 || it->size() > 3)
+    throw FieldError(field, "expected an array of 2 or 3 numbers");
+  float v[3] = {def.x, def.y, def.z};
+  for (size_t i = 0; i < it->size(); ++i) {
+    if (!(*it)[i].is_number()) throw FieldError(field, "expected an array of 2 or 3 numbers");
+    v[i] = (*it)[i].get<float>();
+  }
+  return {v[0], v[1], v[2]};
+}
+
+namespace {
+
+struct BuildFailure {
+  TemplateError error;
+};
+
+std::string NodeName(const Json& node) {
+  auto it = node.find("name");
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string("GameObject");
+}
+
+// Checks component types before anything is built, so a bad template leaves nothing behind.
+void Validate(const Json& node, const std::string& path, const std::string& file) {
+  if (!node.is_object()) throw BuildFailure{{file, path, "", "an object node must be a JSON object"}};
+  auto comps = node.find("components");
+  if (comps != node.end()) {
+    if (!comps->is_array()) throw BuildFailure{{file, path, "components", "expected an array"}};
+    for (const auto& c : *comps) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        throw BuildFailure{{file, path, "components", "a component needs a \"type\" string"}};
+      std::string type = c["type"].get<std::string>();
+      if (!ComponentRegistry::Global().Has(type))
+        throw BuildFailure{{file, path, "type", "unknown component type '" + type + "'"}};
+    }
+  }
+  auto kids = node.find("children");
+  if (kids != node.end()) {
+    if (!kids->is_array()) throw BuildFailure{{file, path, "children", "expected an array"}};
+    for (const auto& k : *kids) Validate(k, path + "/" + NodeName(k), file);
+  }
+}
+
+GameObject* Build(const std::shared_ptr<const Json>& owner, const Json& node, Transform* parent,
+                  const std::string& path, const std::string& file, GameObject** firstCreated) {
+  GameObject* go = GameObject::Create(NodeName(node), parent);
+  if (!*firstCreated) *firstCreated = go;
+  try {
+    if (auto it = node.find("tag"); it != node.end()) {
+      if (!it->is_string()) throw FieldError("tag", "expected a string");
+      go->SetTag(it->get<std::string>());
+    }
+    if (auto it = node.find("layer"); it != node.end()) {
+      if (!it->is_number_integer()) throw FieldError("layer", "expected an integer");
+      go->SetLayer(it->get<int>());
+    }
+    if (auto it = node.find("transform"); it != node.end()) {
+      if (!it->is_object()) throw FieldError("transform", "expected an object");
+      go->transform().SetLocalPosition(ReadVec3(*it, "position"));
+      go->transform().SetLocalEulerAngles(ReadVec3(*it, "rotation"));
+      go->transform().SetLocalScale(ReadVec3(*it, "scale", Vec3::One()));
+    }
+    if (auto it = node.find("active"); it != node.end()) {
+      if (!it->is_boolean()) throw FieldError("active", "expected true or false");
+      if (!it->get<bool>()) go->SetActive(false);
+    }
+    if (auto comps = node.find("components"); comps != node.end()) {
+      for (const auto& c : *comps) {
+        const auto* factory = ComponentRegistry::Global().Get(c["type"].get<std::string>());
+        std::unique_ptr<Component> comp = (*factory)(c);
+        if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) comp->SetEnabled(en->get<bool>());
+        go->AddComponent(std::move(comp));
+      }
+    }
+  } catch (const FieldError& e) {
+    throw BuildFailure{{file, path, e.field, e.what()}};
+  } catch (const Json::exception& e) {
+    throw BuildFailure{{file, path, "", e.what()}};
+  }
+  go->SetSourceTemplate(std::shared_ptr<const Json>(owner, &node), file);
+  if (auto kids = node.find("children"); kids != node.end())
+    for (const auto& k : *kids) Build(owner, k, &go->transform(), path + "/" + NodeName(k), file, firstCreated);
+  return go;
+}
+
+}  // namespace
+
+GameObject* InstantiateNode(const std::shared_ptr<const Json>& node, const std::string& sourceName, Transform* parent,
+                            TemplateError* error, bool keepName) {
+  World& world = World::Current();
+  GameObject* root = nullptr;
+  GameObject* first = nullptr;
+  try {
+    Validate(*node, NodeName(*node), sourceName);
+    world.BeginInstantiate();
+    try {
+      root = Build(node, *node, parent, NodeName(*node), sourceName, &first);
+    } catch (...) {
+      world.EndInstantiate(nullptr);
+      throw;
+    }
+  } catch (const BuildFailure& f) {
+    // Remove whatever was built; nothing was awoken yet, so no hooks run.
+    if (first) world.DestroyImmediate(first);
+    if (error) *error = f.error;
+    Log::Error("template " + f.error.What());
+    return nullptr;
+  }
+  if (!keepName) root->SetName(root->Name() + "(Clone)");
+  world.EndInstantiate(root);
+  return root;
+}
+
+GameObject* Instantiate(const Template& t, Transform* parent, TemplateError* error, bool keepName) {
+  if (!t.Valid()) {
+    if (error) *error = TemplateError{t.SourceName(), "", "", "empty template"};
+    return nullptr;
+  }
+  return InstantiateNode(t.RootPtr(), t.SourceName(), parent, error, keepName);
+}
+
+}  // namespace eng

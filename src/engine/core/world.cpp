@@ -1,0 +1,340 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/log.hpp"
+
+namespace eng {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : previous_(g_current) {
+  g_current = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+  if (const char* env = std::getenv("GAME_CONTENT_DIR")) contentDir = env;
+}
+
+World::~World() {
+  World* saved = g_current;
+  g_current = this;  // teardown hooks may reach World::Current()
+  // Tear down every root so OnDisable/OnDestroy run (listeners unregister, saves happen).
+  while (!objects_.empty()) {
+    GameObject* root = objects_.front().get();
+    while (root->transform().Parent()) root = &root->transform().Parent()->gameObject();
+    DestroyImmediate(root);
+  }
+  pendingDestroy_.clear();
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    for (auto& [type, svc] : services_) {
+      if (svc.get() == *it) {
+        svc.reset();
+        break;
+      }
+    }
+  }
+  services_.clear();
+  scenes_.reset();
+  g_current = (saved == this) ? previous_ : saved;
+}
+
+World& World::Current() {
+  if (!g_current) {
+    std::fprintf(stderr, "fatal: no current world\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* go = owned.get();
+  go->worldIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    go->transform_.parent_ = parent;
+    parent->children_.push_back(&go->transform_);
+    go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+  } else {
+    go->scene_ = &scenes_->Active();
+    go->scene_->roots_.push_back(go);
+    go->activeInHierarchy_ = true;
+  }
+  return go;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view first = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
+    for (const auto& o : objects_) {
+      if (o->transform().Parent() || o->Name() != first || !o->ActiveInHierarchy()) continue;
+      if (Transform* t = o->transform().Find(rest); t && t->gameObject().ActiveInHierarchy()) return &t->gameObject();
+    }
+    return nullptr;
+  }
+  for (const auto& o : objects_)
+    if (o->ActiveInHierarchy() && o->Name() == nameOrPath && !o->IsDestroying()) return o.get();
+  return nullptr;
+}
+
+void World::EndInstantiate(GameObject* root) {
+  if (--instantiating_ > 0 || !root) return;
+  // Awake and OnEnable for the whole tree now that every object exists; pre-order.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    order.push_back(g);
+    const auto& ch = g->transform().Children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* g : order) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (!g->activeInHierarchy_ || c->destroying_) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+      if (c->enabled_ && !c->enableCalled_ && g->activeInHierarchy_ && !c->destroying_) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+      }
+    }
+  }
+}
+
+void World::Destroy(Object* target) {
+  if (!target || target->destroying_) return;
+  target->destroying_ = true;
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    // Children go with it; mark them so lookups skip them this frame.
+    std::vector<Transform*> stack(go->transform().Children().begin(), go->transform().Children().end());
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      t->gameObject().destroying_ = true;
+      for (auto& c : t->gameObject().components_) c->destroying_ = true;
+      for (Transform* k : t->Children()) stack.push_back(k);
+    }
+    for (auto& c : go->components_) c->destroying_ = true;
+  }
+  pendingDestroy_.push_back(target);
+}
+
+void World::DestroyAfter(Object* target, double gameSeconds) {
+  if (!target) return;
+  if (gameSeconds <= 0) {
+    Destroy(target);
+    return;
+  }
+  timedDestroys_.push_back({Ref<Object>(target), clock_.time + gameSeconds});
+}
+
+void World::DestroyImmediate(Object* target) {
+  if (!target) return;
+  target->destroying_ = true;
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    TearDown(go);
+    FreeObject(go);
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    TearDownComponent(c);
+    GameObject& owner = c->gameObject();
+    components_[c->slot_] = nullptr;
+    componentsDirty_ = true;
+    auto& v = owner.components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
+  }
+}
+
+void World::NotifyDisabled(Component& c, bool objectDeactivated) {
+  for (WorldService* s : serviceOrder_) s->OnComponentDisabled(c, objectDeactivated);
+}
+
+void World::TearDownComponent(Component* c) {
+  c->destroying_ = true;
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+    NotifyDisabled(*c, false);
+  }
+  if (c->awoken_ && !c->destroyedCalled_) {
+    c->destroyedCalled_ = true;
+    c->OnDestroy();
+  }
+  for (WorldService* s : serviceOrder_) s->OnComponentDestroyed(*c);
+}
+
+void World::TearDown(GameObject* root) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    order.push_back(g);
+    g->destroying_ = true;
+    for (Transform* k : g->transform().Children()) stack.push_back(&k->gameObject());
+  }
+  for (GameObject* g : order) {
+    g->activeInHierarchy_ = false;
+    for (size_t i = 0; i < g->components_.size(); ++i) TearDownComponent(g->components_[i].get());
+  }
+  for (GameObject* g : order)
+    for (WorldService* s : serviceOrder_) s->OnObjectDestroyed(*g);
+}
+
+void World::FreeObject(GameObject* go) {
+  // Children first, then unlink and free this one.
+  while (!go->transform().Children().empty()) {
+    Transform* k = go->transform().Children().back();
+    FreeObject(&k->gameObject());
+  }
+  if (go->transform().Parent()) {
+    go->transform().Detach();
+  } else if (go->scene_) {
+    auto& roots = go->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+  }
+  for (auto& c : go->components_) {
+    components_[c->slot_] = nullptr;
+    componentsDirty_ = true;
+  }
+  size_t idx = go->worldIndex_;
+  if (idx + 1 != objects_.size()) {
+    std::swap(objects_[idx], objects_.back());
+    objects_[idx]->worldIndex_ = idx;
+  }
+  objects_.pop_back();  // frees the object, its components and its life token
+}
+
+void World::FlushDelayedDestroys() {
+  if (timedDestroys_.empty()) return;
+  auto due = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(),
+                                   [this](const TimedDestroy& d) { return d.target && d.at > clock_.time; });
+  std::vector<TimedDestroy> fire(due, timedDestroys_.end());
+  timedDestroys_.erase(due, timedDestroys_.end());
+  for (auto& d : fire)
+    if (Object* o = d.target.Get()) Destroy(o);
+}
+
+void World::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.reserve(pendingDestroy_.size());
+    for (Object* o : pendingDestroy_) batch.emplace_back(o);
+    pendingDestroy_.clear();
+    for (auto& r : batch) {
+      Object* o = r.Get();
+      if (!o) continue;  // freed with an ancestor
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        TearDown(go);
+        if (r.Get()) FreeObject(go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        DestroyImmediate(c);
+      }
+    }
+  }
+}
+
+void World::EnsureStarted(Component* c) {
+  if (!c->started_) {
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::RunPhase(Phase p) {
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(p);
+}
+
+void World::RunFixedSteps(float gameDelta) {
+  fixedAccumulator_ += gameDelta;
+  const double step = clock_.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-7 >= step && step > 0) {
+    fixedAccumulator_ -= step;
+    clock_.fixedTime += step;
+    clock_.inFixedStep = true;
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (!c || !c->IsActiveAndEnabled()) continue;
+      EnsureStarted(c);
+      if (c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+    RunPhase(Phase::FixedStep);
+    clock_.inFixedStep = false;
+  }
+}
+
+void World::RunUpdates() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    EnsureStarted(c);
+    if (c->IsActiveAndEnabled()) c->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void World::Step(double realDelta) {
+  World* saved = g_current;
+  g_current = this;
+  if (realDelta < 0) realDelta = 0;
+  clock_.frameCount++;
+  clock_.unscaledDeltaTime = static_cast<float>(realDelta);
+  clock_.unscaledTime += realDelta;
+  float scale = clock_.timeScale < 0 ? 0 : clock_.timeScale;
+  float gameDelta = static_cast<float>(std::min<double>(realDelta, clock_.maximumDeltaTime)) * scale;
+  clock_.deltaTime = gameDelta;
+  clock_.time += gameDelta;
+
+  scenes_->CompletePending();
+  RunPhase(Phase::FrameBegin);
+  FlushDelayedDestroys();
+  RunFixedSteps(gameDelta);
+  RunUpdates();
+  RunPhase(Phase::Routines);
+  RunPhase(Phase::DelayedCalls);
+  RunPhase(Phase::Tweens);
+  RunLateUpdates();
+  RunPhase(Phase::LateFrame);
+  FlushDestroyed();
+  RunPhase(Phase::EndOfFrame);
+
+  if (componentsDirty_) {
+    size_t w = 0;
+    for (size_t r = 0; r < components_.size(); ++r) {
+      if (!components_[r]) continue;
+      components_[r]->slot_ = w;
+      components_[w++] = components_[r];
+    }
+    components_.resize(w);
+    componentsDirty_ = false;
+  }
+  g_current = saved;
+}
+
+void World::RunFrames(int n, double dt) {
+  for (int i = 0; i < n; ++i) Step(dt);
+}
+
+void World::RunRealSeconds(double seconds, double dt) {
+  double end = clock_.unscaledTime + seconds - 1e-9;
+  while (clock_.unscaledTime < end) Step(std::min(dt, end - clock_.unscaledTime + 1e-9));
+}
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+// The world: owns every object, runs the frame and keeps the clocks. One world is current per
+// process (the game's, or a test's); services (routines, tweens, physics, stored settings...)
+// hang off it and are called at fixed phases of the frame.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+
+namespace eng {
+
+// Where services run within one frame. Order: FrameBegin (scene loads complete), then per fixed
+// step FixedUpdate hooks and FixedStep, then Update hooks, Routines, DelayedCalls, Tweens,
+// LateUpdate hooks, LateFrame, deferred destruction, EndOfFrame (stored settings commit).
+enum class Phase { FrameBegin, FixedStep, Routines, DelayedCalls, Tweens, LateFrame, EndOfFrame };
+
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+  virtual void OnPhase(Phase phase) {}
+  // The component stopped being active and enabled; objectDeactivated when its object went inactive.
+  virtual void OnComponentDisabled(Component& c, bool objectDeactivated) {}
+  // Called just before the component is freed (after its OnDestroy).
+  virtual void OnComponentDestroyed(Component& c) {}
+  virtual void OnObjectDestroyed(GameObject& go) {}
+};
+
+struct Clock {
+  double time = 0;              // game time, follows timeScale
+  double unscaledTime = 0;      // real time since the world started
+  double fixedTime = 0;
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  int targetFrameRate = 30;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static bool HasCurrent();
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+
+  // One frame of realDelta seconds of real time.
+  void Step(double realDelta);
+  // Headless driving: n frames of dt seconds each.
+  void RunFrames(int n, double dt = 1.0 / 30.0);
+  // Frames of dt until the given real seconds have passed.
+  void RunRealSeconds(double seconds, double dt = 1.0 / 30.0);
+
+  template <class T>
+  T& Service() {
+    auto it = services_.find(typeid(T));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    serviceOrder_.push_back(owned.get());
+    services_.emplace(typeid(T), std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  size_t ObjectCount() const { return objects_.size(); }
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+  GameObject* Find(std::string_view nameOrPath) const;
+
+  void Destroy(Object* target);
+  void DestroyAfter(Object* target, double gameSeconds);
+  void DestroyImmediate(Object* target);
+
+  // Scenes: a persistent launcher scene plus scenes loaded additively from content/Scenes/<name>.json.
+  SceneManager& Scenes() { return *scenes_; }
+  std::filesystem::path contentDir;
+
+  uint64_t NextComponentId() { return ++lastComponentId_; }
+
+  // Components created while instantiating a template wait for the whole tree before Awake.
+  void BeginInstantiate() { ++instantiating_; }
+  void EndInstantiate(GameObject* root);
+  bool Instantiating() const { return instantiating_ > 0; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  void Register(Component* c) {
+    c->slot_ = components_.size();
+    components_.push_back(c);
+  }
+  void RunPhase(Phase p);
+  void RunFixedSteps(float gameDelta);
+  void RunUpdates();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  void FlushDelayedDestroys();
+  void TearDown(GameObject* go);
+  void TearDownComponent(Component* c);
+  void FreeObject(GameObject* go);
+  void NotifyDisabled(Component& c, bool objectDeactivated);
+  static void EnsureStarted(Component* c);
+
+  Clock clock_;
+  double fixedAccumulator_ = 0;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null where freed
+  std::vector<Object*> pendingDestroy_;
+  struct TimedDestroy {
+    Ref<Object> target;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<WorldService*> serviceOrder_;
+  std::unique_ptr<SceneManager> scenes_;
+  uint64_t lastComponentId_ = 0;
+  int instantiating_ = 0;
+  bool componentsDirty_ = false;
+  World* previous_ = nullptr;
+};
+
+// Clock accessors of the current world (the names the game code uses).
+struct Time {
+  static float deltaTime() {
+    auto& c = World::Current().clock();
+    return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
+  }
+  static float unscaledDeltaTime() { return World::Current().clock().unscaledDeltaTime; }
+  static double time() { return World::Current().clock().time; }
+  static double unscaledTime() { return World::Current().clock().unscaledTime; }
+  static double realtimeSinceStartup() { return World::Current().clock().unscaledTime; }
+  static float timeScale() { return World::Current().clock().timeScale; }
+  static void SetTimeScale(float s) { World::Current().clock().timeScale = s < 0 ? 0 : s; }
+  static float fixedDeltaTime() { return World::Current().clock().fixedDeltaTime; }
+  static int64_t frameCount() { return World::Current().clock().frameCount; }
+};
+
+}  // namespace eng
