@@ -1,0 +1,305 @@
+#include "engine/platform/settings_database.hpp"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "engine/core/log.hpp"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTable = "settings";
+
+enum class Verdict { Good, Bad, Unusable };
+
+struct Inspection {
+  Verdict verdict = Verdict::Good;
+  std::string reason;
+};
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+bool IsDamageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement that yields rows of one text column.
+int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Inspection Inspect(sqlite3* db) {
+  std::vector<std::string> check;
+  int rc = QueryTexts(db, "PRAGMA integrity_check", check);
+  if (rc != SQLITE_OK) {
+    return {IsDamageCode(rc) ? Verdict::Bad : Verdict::Unusable, sqlite3_errmsg(db)};
+  }
+  if (check.empty() || check.front() != "ok") {
+    return {Verdict::Bad, "integrity check failed: " + (check.empty() ? std::string("no answer") : check.front())};
+  }
+  std::vector<std::string> tables;
+  rc = QueryTexts(db, "SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+  if (rc != SQLITE_OK) return {IsDamageCode(rc) ? Verdict::Bad : Verdict::Unusable, sqlite3_errmsg(db)};
+  for (const auto& t : tables) {
+    if (t != kTable) return {Verdict::Bad, "it holds a table '" + t + "' of another program"};
+  }
+  if (!tables.empty()) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings LIMIT 0", -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return {Verdict::Bad, "its settings table has other columns"};
+  }
+  return {};
+}
+
+sqlite3* OpenRaw(const fs::path& file, int flags, std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 200);
+  return db;
+}
+
+std::string TimestampNow() {
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+// Renames the file (and its journal files) to a free name with a timestamp; never overwrites.
+bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
+  std::string base = ".bad-" + TimestampNow();
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    std::string suffix = n == 1 ? base : base + "-" + std::to_string(n);
+    fs::path target = WithSuffix(file, suffix);
+    if (fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec)) continue;
+    fs::rename(file, target, ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+      fs::path from = WithSuffix(file, journal);
+      if (fs::exists(from, ec)) fs::rename(from, WithSuffix(target, journal), ec);
+    }
+    movedTo = target;
+    return true;
+  }
+  error = "no free name to move it to";
+  return false;
+}
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+
+// Reads the 16-byte header; false with an error when the file cannot be read at all.
+bool ReadHeader(const fs::path& file, std::string& header, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char bytes[16] = {};
+  in.read(bytes, sizeof bytes);
+  header.assign(bytes, static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+// Looks at an existing file without changing it: a read-only connection never checkpoints
+// or deletes the journal of a file that may have to be moved aside whole.
+Inspection InspectExisting(const fs::path& file) {
+  std::string header, error;
+  if (!ReadHeader(file, header, error)) return {Verdict::Unusable, error};
+  if (header != std::string("SQLite format 3\0", 16)) return {Verdict::Bad, "file is not a database"};
+  sqlite3* db = OpenRaw(file, SQLITE_OPEN_READONLY, error);
+  if (!db) return {Verdict::Unusable, error};
+  Inspection found = Inspect(db);
+  sqlite3_close(db);
+  return found;
+}
+}  // namespace
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const fs::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+  std::string error;
+  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0) {
+    Inspection found = InspectExisting(file);
+    if (found.verdict == Verdict::Unusable) {
+      Log::Error("Stored settings: cannot read " + Quote(file) + " (" + found.reason +
+                 "); the file is left untouched and settings will not be saved");
+      return nullptr;
+    }
+    if (found.verdict == Verdict::Bad) {
+      fs::path movedTo;
+      if (!MoveAside(file, movedTo, error)) {
+        Log::Error("Stored settings: " + Quote(file) + " is not a usable settings store (" + found.reason +
+                   ") and could not be moved aside (" + error +
+                   "); it is left untouched and settings will not be saved");
+        return nullptr;
+      }
+      Log::Error("Stored settings: " + Quote(file) + " is not a usable settings store (" + found.reason +
+                 "); moved it to " + Quote(movedTo) + " and starting with an empty store");
+    }
+  }
+  sqlite3* db = OpenRaw(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+  if (!db) {
+    Log::Error("Stored settings: cannot open " + Quote(file) + " (" + error + "); settings will not be saved");
+    return nullptr;
+  }
+
+  // WAL keeps the last committed frame readable whatever happens to the process mid-write;
+  // NORMAL sync is still crash-safe for the process and keeps a commit well under a millisecond.
+  if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
+      !Exec(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
+    Log::Error("Stored settings: cannot prepare " + Quote(file) + " (" + sqlite3_errmsg(db) +
+               "); settings will not be saved");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<SettingsDatabase> out(new SettingsDatabase(db, file));
+  if (!out->Prepare()) return nullptr;
+  return out;
+}
+
+SettingsDatabase::SettingsDatabase(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+
+SettingsDatabase::~SettingsDatabase() {
+  for (sqlite3_stmt* s : {upsert_, erase_, clear_, begin_, commit_, rollback_}) sqlite3_finalize(s);
+  sqlite3_close(db_);
+}
+
+bool SettingsDatabase::Prepare() {
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&upsert_, "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&erase_, "DELETE FROM settings WHERE key = ?1"},
+      {&clear_, "DELETE FROM settings"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+  };
+  for (auto& s : statements) {
+    if (sqlite3_prepare_v2(db_, s.sql, -1, s.stmt, nullptr) != SQLITE_OK) {
+      Log::Error("Stored settings: cannot prepare statements for " + Quote(file_) + " (" + sqlite3_errmsg(db_) + ")");
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<SettingsDatabase::Row> SettingsDatabase::LoadAll() {
+  std::vector<Row> rows;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &stmt, nullptr) != SQLITE_OK) {
+    Log::Error("Stored settings: cannot read " + Quote(file_) + " (" + sqlite3_errmsg(db_) + ")");
+    return rows;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+        if (v < INT_MIN || v > INT_MAX) {
+          Log::Warning("Stored settings: key '" + key + "' in " + Quote(file_) + " holds an integer out of range; ignored");
+          continue;
+        }
+        rows.push_back({std::move(key), static_cast<int>(v)});
+        break;
+      }
+      case SQLITE_FLOAT:
+        rows.push_back({std::move(key), static_cast<float>(sqlite3_column_double(stmt, 1))});
+        break;
+      case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        rows.push_back({std::move(key), std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 1)))});
+        break;
+      }
+      default:
+        Log::Warning("Stored settings: key '" + key + "' in " + Quote(file_) + " holds a value of unknown kind; ignored");
+        break;
+    }
+  }
+  if (rc != SQLITE_DONE) Log::Error("Stored settings: error reading " + Quote(file_) + " (" + sqlite3_errmsg(db_) + ")");
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+namespace {
+bool StepOnce(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const SettingsDatabase::Value& v) {
+  if (const int* i = std::get_if<int>(&v)) {
+    sqlite3_bind_int(stmt, index, *i);
+  } else if (const float* f = std::get_if<float>(&v)) {
+    sqlite3_bind_double(stmt, index, static_cast<double>(*f));
+  } else {
+    const std::string& s = std::get<std::string>(v);
+    sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+}
+}  // namespace
+
+bool SettingsDatabase::Write(bool clearFirst, const std::vector<Change>& changes) {
+  bool ok = StepOnce(begin_);
+  ok = ok && (!clearFirst || StepOnce(clear_));
+  for (size_t i = 0; ok && i < changes.size(); ++i) {
+    const Change& c = changes[i];
+    sqlite3_stmt* stmt = c.value ? upsert_ : erase_;
+    sqlite3_bind_text(stmt, 1, c.key->data(), static_cast<int>(c.key->size()), SQLITE_STATIC);
+    if (c.value) BindValue(stmt, 2, *c.value);
+    ok = StepOnce(stmt);
+  }
+  if (ok) ok = StepOnce(commit_);
+  if (!ok) {
+    Log::Error("Stored settings: writing " + Quote(file_) + " failed (" + sqlite3_errmsg(db_) +
+               "); the changes are kept and retried");
+    if (!sqlite3_get_autocommit(db_)) StepOnce(rollback_);
+  }
+  return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+// The game's key-value store of ints, floats and strings, kept in one SQLite table.
+// Writes land in memory at once; Commit() writes every change since the last one in a single
+// transaction, so a crash loses at most the uncommitted changes and never half of them.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+namespace eng {
+
+class SettingsDatabase;
+
+class SettingsStore {
+ public:
+  // Opens or creates the store file. A file that is not a database, fails its integrity check
+  // or holds a foreign table is moved aside (renamed with a timestamp) and the store starts empty.
+  // When the file cannot be opened or moved at all, the store runs in memory and says so.
+  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dbFile);
+  // A store with no file behind it; Commit() only forgets the change list.
+  static std::unique_ptr<SettingsStore> InMemory();
+
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // A key read with another kind than it was written with gives the default (logged once per key).
+  int GetInt(const std::string& key, int def = 0) const;
+  float GetFloat(const std::string& key, float def = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+  void SetInt(const std::string& key, int v);
+  void SetFloat(const std::string& key, float v);
+  void SetString(const std::string& key, const std::string& v);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Writes everything changed since the last commit in one transaction; does nothing when
+  // nothing changed. On a write error the changes stay pending and are retried next time.
+  void Commit();
+  bool HasPendingChanges() const { return deleteAllPending_ || !dirtyKeys_.empty(); }
+  // The file behind the store; empty for an in-memory store.
+  const std::filesystem::path& File() const { return file_; }
+  size_t Count() const { return values_.size(); }
+
+  using Value = std::variant<int, float, std::string>;
+
+ private:
+  SettingsStore();
+  template <typename T>
+  const T* Find(const std::string& key, const char* kindName) const;
+  void Put(const std::string& key, Value v);
+
+  std::filesystem::path file_;
+  std::unique_ptr<SettingsDatabase> db_;
+  std::unordered_map<std::string, Value> values_;
+  std::unordered_set<std::string> dirtyKeys_;
+  bool deleteAllPending_ = false;
+  mutable std::unordered_set<std::string> kindWarned_;
+};
+
+}  // namespace eng

@@ -1,0 +1,375 @@
+#include "engine/platform/settings_store.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/stored_settings.hpp"
+#include "temp_folder.hpp"
+
+namespace eng {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The moved-aside store files themselves, without the journal files that travel with them.
+std::vector<fs::path> MovedAsideStores(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> out;
+  for (const auto& p : FilesStartingWith(dir, prefix))
+    if (!EndsWith(p.string(), "-wal") && !EndsWith(p.string(), "-shm")) out.push_back(p);
+  return out;
+}
+
+TEST(SettingsStore, ValuesOfEveryKindSurviveReopening) {
+  TempFolder dir;
+  const std::string longText(100'000, 'x');
+  const std::string withNul("a\0b", 3);
+  {
+    auto store = SettingsStore::Open(dir / "settings.db");
+    store->SetInt("Map1StarCount", 7);
+    store->SetInt("negative", std::numeric_limits<int>::min());
+    store->SetInt("max", std::numeric_limits<int>::max());
+    store->SetFloat("Map1Money", 1234.5f);
+    store->SetFloat("tiny", 1e-30f);
+    store->SetString("OfflineTime", "639012345678901234");
+    store->SetString("empty", "");
+    store->SetString("chinese", "驾校");
+    store->SetString("long", longText);
+    store->SetString("nul", withNul);
+    store->SetString("json", R"({"Data":[]})");
+    store->Commit();
+  }
+  auto store = SettingsStore::Open(dir / "settings.db");
+  EXPECT_EQ(store->GetInt("Map1StarCount"), 7);
+  EXPECT_EQ(store->GetInt("negative"), std::numeric_limits<int>::min());
+  EXPECT_EQ(store->GetInt("max"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store->GetFloat("Map1Money"), 1234.5f);
+  EXPECT_EQ(store->GetFloat("tiny"), 1e-30f);
+  EXPECT_EQ(store->GetString("OfflineTime"), "639012345678901234");
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty", "default"), "");
+  EXPECT_EQ(store->GetString("chinese"), "驾校");
+  EXPECT_EQ(store->GetString("long"), longText);
+  EXPECT_EQ(store->GetString("nul"), withNul);
+  EXPECT_EQ(store->GetString("json"), R"({"Data":[]})");
+  EXPECT_EQ(store->Count(), 11u);
+}
+
+TEST(SettingsStore, AbsentKeysGiveTheDefault) {
+  auto store = SettingsStore::InMemory();
+  EXPECT_FALSE(store->HasKey("GUIDE"));
+  EXPECT_EQ(store->GetInt("SceneId"), 0);
+  EXPECT_EQ(store->GetInt("BGM", 1), 1);
+  EXPECT_EQ(store->GetFloat("GameTime", 2.5f), 2.5f);
+  EXPECT_EQ(store->GetString("DicName", "none"), "none");
+}
+
+TEST(SettingsStore, ReadingAnotherKindGivesTheDefaultAndLogsOncePerKey) {
+  auto store = SettingsStore::InMemory();
+  store->SetInt("Diamond", 5);
+  store->SetString("name", "abc");
+  LogCapture log;
+  EXPECT_EQ(store->GetFloat("Diamond", -1.0f), -1.0f);
+  EXPECT_EQ(store->GetString("Diamond", "d"), "d");
+  EXPECT_EQ(store->GetInt("name", 9), 9);
+  EXPECT_EQ(log.Count("'Diamond'"), 1u);
+  EXPECT_EQ(log.Count("'name'"), 1u);
+  EXPECT_EQ(store->GetInt("Diamond"), 5) << "the value itself is untouched";
+
+  // Writing the key with a new kind gives it a new life: a later mismatch is logged again.
+  store->SetFloat("Diamond", 2.0f);
+  EXPECT_EQ(store->GetFloat("Diamond"), 2.0f);
+  EXPECT_EQ(store->GetInt("Diamond", 3), 3);
+  EXPECT_EQ(log.Count("'Diamond'"), 2u);
+}
+
+TEST(SettingsStore, NothingReachesTheFileBeforeCommit) {
+  TempFolder dir;
+  auto writer = SettingsStore::Open(dir / "settings.db");
+  writer->SetInt("a", 1);
+  writer->SetString("b", "two");
+  EXPECT_TRUE(writer->HasPendingChanges());
+  EXPECT_EQ(SettingsStore::Open(dir / "settings.db")->Count(), 0u);
+
+  writer->Commit();
+  EXPECT_FALSE(writer->HasPendingChanges());
+  auto reader = SettingsStore::Open(dir / "settings.db");
+  EXPECT_EQ(reader->GetInt("a"), 1);
+  EXPECT_EQ(reader->GetString("b"), "two");
+}
+
+TEST(SettingsStore, DeletionsArePersisted) {
+  TempFolder dir;
+  {
+    auto store = SettingsStore::Open(dir / "settings.db");
+    for (const char* k : {"a", "b", "c"}) store->SetInt(k, 1);
+    store->Commit();
+    store->DeleteKey("b");
+    store->DeleteKey("never-there");
+    store->Commit();
+  }
+  {
+    auto store = SettingsStore::Open(dir / "settings.db");
+    EXPECT_TRUE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_TRUE(store->HasKey("c"));
+    // Delete-all then new writes in the same frame: only the new writes remain.
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("a"));
+    store->SetInt("fresh", 3);
+    store->Commit();
+  }
+  auto store = SettingsStore::Open(dir / "settings.db");
+  EXPECT_EQ(store->Count(), 1u);
+  EXPECT_EQ(store->GetInt("fresh"), 3);
+}
+
+TEST(SettingsStore, SetThenDeleteInOneFrameLeavesNoTrace) {
+  TempFolder dir;
+  {
+    auto store = SettingsStore::Open(dir / "settings.db");
+    store->SetInt("temp", 1);
+    store->DeleteKey("temp");
+    store->Commit();
+  }
+  EXPECT_FALSE(SettingsStore::Open(dir / "settings.db")->HasKey("temp"));
+}
+
+TEST(SettingsStore, DestroyingTheStoreCommitsWhatIsPending) {
+  TempFolder dir;
+  SettingsStore::Open(dir / "settings.db")->SetInt("lastWords", 42);
+  EXPECT_EQ(SettingsStore::Open(dir / "settings.db")->GetInt("lastWords"), 42);
+}
+
+TEST(SettingsStore, UsesWriteAheadLogging) {
+  TempFolder dir;
+  auto store = SettingsStore::Open(dir / "settings.db");
+  store->SetInt("x", 1);
+  store->Commit();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST(SettingsStore, AFailedCommitKeepsTheChangesForTheNextOne) {
+  TempFolder dir;
+  auto store = SettingsStore::Open(dir / "settings.db");
+  store->SetInt("kept", 1);
+  // Another connection holds the write lock, so this commit cannot go through.
+  sqlite3* blocker = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &blocker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    store->Commit();
+    EXPECT_TRUE(log.Contains("retried"));
+  }
+  EXPECT_TRUE(store->HasPendingChanges());
+  sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(blocker);
+
+  store->Commit();
+  EXPECT_FALSE(store->HasPendingChanges());
+  EXPECT_EQ(SettingsStore::Open(dir / "settings.db")->GetInt("kept"), 1);
+}
+
+// A bad store file is moved aside whole (never overwritten), and the game starts empty.
+struct BadFileCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+void MakeTextFile(const fs::path& file) { WriteFile(file, "this is not a database, just some text\n"); }
+
+void MakeForeignDatabase(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void MakeDamagedStore(const fs::path& file) {
+  {
+    auto store = SettingsStore::Open(file);
+    for (int i = 0; i < 500; ++i) store->SetString("key" + std::to_string(i), std::string(50, 'v'));
+    store->Commit();
+  }
+  // Scribble over the header of the table's root page (page 2).
+  std::string bytes = ReadFile(file);
+  ASSERT_GT(bytes.size(), 8192u);
+  for (size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = '\xff';
+  WriteFile(file, bytes);
+}
+
+void MakeTruncatedStore(const fs::path& file) {
+  MakeDamagedStore(file);
+  std::string bytes = ReadFile(file);
+  WriteFile(file, bytes.substr(0, 100));
+}
+
+class SettingsStoreBadFile : public testing::TestWithParam<BadFileCase> {};
+
+TEST_P(SettingsStoreBadFile, IsMovedAsideAndTheStoreStartsEmpty) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.db";
+  GetParam().make(file);
+  const std::string original = ReadFile(file);
+
+  LogCapture log;
+  auto store = SettingsStore::Open(file);
+  EXPECT_EQ(store->Count(), 0u);
+
+  auto moved = MovedAsideStores(dir.path(), "settings.db.bad-");
+  ASSERT_EQ(moved.size(), 1u) << "exactly the one store file is moved aside";
+  EXPECT_EQ(ReadFile(moved[0]), original);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find(file.string()), std::string::npos);
+  EXPECT_NE(log.Lines()[0].find(moved[0].string()), std::string::npos);
+
+  // The fresh store works and persists.
+  store->SetInt("afterwards", 1);
+  store->Commit();
+  store.reset();
+  EXPECT_EQ(SettingsStore::Open(file)->GetInt("afterwards"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFile,
+                         testing::Values(BadFileCase{"TextFile", MakeTextFile},
+                                         BadFileCase{"ForeignDatabase", MakeForeignDatabase},
+                                         BadFileCase{"DamagedPage", MakeDamagedStore},
+                                         BadFileCase{"Truncated", MakeTruncatedStore}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, ASecondBadFileDoesNotOverwriteTheFirstMovedAside) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.db";
+  WriteFile(file, "first bad file");
+  SettingsStore::Open(file);
+  fs::remove(file);
+  WriteFile(file, "second bad file");
+  LogCapture log;
+  SettingsStore::Open(file);
+  auto moved = MovedAsideStores(dir.path(), "settings.db.bad-");
+  ASSERT_EQ(moved.size(), 2u);
+  std::set<std::string> contents{ReadFile(moved[0]), ReadFile(moved[1])};
+  EXPECT_EQ(contents, (std::set<std::string>{"first bad file", "second bad file"}));
+}
+
+TEST(SettingsStore, AStaleJournalOfABadFileMovesAsideWithIt) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.db";
+  WriteFile(file, "garbage");
+  WriteFile(dir / "settings.db-wal", "stale journal");
+  LogCapture log;
+  auto store = SettingsStore::Open(file);
+  auto moved = FilesStartingWith(dir.path(), "settings.db.bad-");
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(ReadFile(moved[1]), "stale journal");
+  EXPECT_EQ(moved[1].string(), moved[0].string() + "-wal");
+}
+
+TEST(SettingsStore, AnUnopenableFileFallsBackToMemoryAndTouchesNothing) {
+  TempFolder dir;
+  WriteFile(dir / "not-a-folder", "a plain file");
+  const fs::path file = dir / "not-a-folder" / "settings.db";
+  LogCapture log;
+  auto store = SettingsStore::Open(file);
+  EXPECT_TRUE(log.Contains(file.string()));
+  store->SetInt("still", 1);
+  store->Commit();
+  EXPECT_EQ(store->GetInt("still"), 1);
+  EXPECT_EQ(ReadFile(dir / "not-a-folder"), "a plain file");
+}
+
+TEST(SettingsStore, AKilledWriterLeavesTheLastCommittedFrame) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.db";
+  constexpr int kKeys = 200;
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The writer: every frame rewrites every key with the frame number, then reports the commit.
+    close(pipeFds[0]);
+    auto store = SettingsStore::Open(file);
+    for (int frame = 1;; ++frame) {
+      for (int k = 0; k < kKeys; ++k) store->SetInt("key" + std::to_string(k), frame);
+      store->SetString("blob", std::string(3000, static_cast<char>('a' + frame % 26)));
+      store->SetInt("frame", frame);
+      store->Commit();
+      char done = 1;
+      if (write(pipeFds[1], &done, 1) != 1) _exit(1);
+    }
+  }
+  close(pipeFds[1]);
+  int committed = 0;
+  char done;
+  while (committed < 25 && read(pipeFds[0], &done, 1) == 1) ++committed;
+  // Killed while it writes its next frames.
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(pipeFds[0]);
+  ASSERT_EQ(committed, 25);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  LogCapture log;
+  auto store = SettingsStore::Open(file);
+  EXPECT_TRUE(log.Lines().empty()) << "the store opens cleanly";
+  int frame = store->GetInt("frame", -1);
+  EXPECT_GE(frame, committed);
+  for (int k = 0; k < kKeys; ++k) ASSERT_EQ(store->GetInt("key" + std::to_string(k), -1), frame) << "key" << k;
+  EXPECT_EQ(store->GetString("blob"), std::string(3000, static_cast<char>('a' + frame % 26)));
+}
+
+TEST(StoredSettings, ForwardsToTheInstalledStore) {
+  TempFolder dir;
+  StoredSettings::Install(SettingsStore::Open(dir / "settings.db"));
+  StoredSettings::SetInt("SceneId", 2);
+  StoredSettings::SetFloat("GameTime", 12.5f);
+  StoredSettings::SetString("OfflineTime", "1");
+  EXPECT_EQ(StoredSettings::GetInt("SceneId"), 2);
+  EXPECT_TRUE(StoredSettings::HasKey("GameTime"));
+  StoredSettings::Commit();
+  EXPECT_EQ(SettingsStore::Open(dir / "settings.db")->GetFloat("GameTime"), 12.5f);
+  StoredSettings::DeleteKey("SceneId");
+  EXPECT_FALSE(StoredSettings::HasKey("SceneId"));
+  StoredSettings::DeleteAll();
+  EXPECT_FALSE(StoredSettings::HasKey("OfflineTime"));
+  // Replacing the store commits the old one first.
+  StoredSettings::SetInt("beforeSwap", 1);
+  StoredSettings::Install(SettingsStore::InMemory());
+  EXPECT_FALSE(StoredSettings::HasKey("beforeSwap"));
+  EXPECT_EQ(SettingsStore::Open(dir / "settings.db")->GetInt("beforeSwap"), 1);
+}
+
+}  // namespace
+}  // namespace eng
