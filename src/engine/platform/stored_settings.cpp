@@ -1,5 +1,8 @@
 #include "engine/platform/stored_settings.hpp"
 
+#include "engine/core/world.hpp"
+#include "engine/platform/platform_services.hpp"
+
 namespace eng {
 namespace {
 std::unique_ptr<SettingsStore>& Slot() {
@@ -17,6 +20,11 @@ void StoredSettings::Install(std::unique_ptr<SettingsStore> store) {
 SettingsStore& StoredSettings::Current() {
   if (!Slot()) Slot() = SettingsStore::InMemory();
   return *Slot();
+}
+
+SettingsStore& StoredSettings::Writable() {
+  if (World::HasCurrent()) World::Current().Service<SettingsCommitService>();
+  return Current();
 }
 
 }  // namespace eng

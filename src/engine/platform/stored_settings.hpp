@@ -13,18 +13,20 @@ struct StoredSettings {
   static void Install(std::unique_ptr<SettingsStore> store);
   // The installed store, or an in-memory one created on first use when none was installed.
   static SettingsStore& Current();
+  // Current(), making sure the running world commits it at the end of this frame.
+  static SettingsStore& Writable();
 
   static int GetInt(const std::string& key, int def = 0) { return Current().GetInt(key, def); }
   static float GetFloat(const std::string& key, float def = 0.0f) { return Current().GetFloat(key, def); }
   static std::string GetString(const std::string& key, const std::string& def = "") {
     return Current().GetString(key, def);
   }
-  static void SetInt(const std::string& key, int v) { Current().SetInt(key, v); }
-  static void SetFloat(const std::string& key, float v) { Current().SetFloat(key, v); }
-  static void SetString(const std::string& key, const std::string& v) { Current().SetString(key, v); }
+  static void SetInt(const std::string& key, int v) { Writable().SetInt(key, v); }
+  static void SetFloat(const std::string& key, float v) { Writable().SetFloat(key, v); }
+  static void SetString(const std::string& key, const std::string& v) { Writable().SetString(key, v); }
   static bool HasKey(const std::string& key) { return Current().HasKey(key); }
-  static void DeleteKey(const std::string& key) { Current().DeleteKey(key); }
-  static void DeleteAll() { Current().DeleteAll(); }
+  static void DeleteKey(const std::string& key) { Writable().DeleteKey(key); }
+  static void DeleteAll() { Writable().DeleteAll(); }
   // The app calls this on pause, quit and shutdown; frames commit on their own.
   static void Commit() { Current().Commit(); }
 };

@@ -1,0 +1,42 @@
+// The attribution and analytics service: an event is a token with string callback parameters,
+// tracked once built. Attribution::Current() is the local log unless another was installed.
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+struct AnalyticsEvent {
+  std::string token;
+  std::vector<std::pair<std::string, std::string>> parameters;  // in the order they were added
+
+  explicit AnalyticsEvent(std::string eventToken = "") : token(std::move(eventToken)) {}
+  void AddCallbackParameter(std::string key, std::string value) {
+    parameters.emplace_back(std::move(key), std::move(value));
+  }
+  bool operator==(const AnalyticsEvent&) const = default;
+};
+
+class Attribution {
+ public:
+  virtual ~Attribution() = default;
+  virtual void TrackEvent(const AnalyticsEvent& event) = 0;
+
+  static Attribution& Current();
+  static void Install(std::unique_ptr<Attribution> service);
+};
+
+// Keeps every tracked event in memory (tests).
+class RecordingAttribution : public Attribution {
+ public:
+  void TrackEvent(const AnalyticsEvent& event) override { events_.push_back(event); }
+  const std::vector<AnalyticsEvent>& Events() const { return events_; }
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<AnalyticsEvent> events_;
+};
+
+}  // namespace eng
