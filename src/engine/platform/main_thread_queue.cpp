@@ -19,7 +19,10 @@ void MainThreadQueue::Pump(double realDelta) {
   {
     std::lock_guard lock(mutex_);
     now_ += std::max(0.0, realDelta);
-    auto notDue = std::stable_partition(items_.begin(), items_.end(), [&](const Item& i) { return i.due > now_; });
+    // Frame deltas are summed in floating point; a call due "now" must not slip a frame.
+    constexpr double kSlack = 1e-6;
+    auto notDue =
+        std::stable_partition(items_.begin(), items_.end(), [&](const Item& i) { return i.due > now_ + kSlack; });
     due.assign(std::make_move_iterator(notDue), std::make_move_iterator(items_.end()));
     items_.erase(notDue, items_.end());
   }
