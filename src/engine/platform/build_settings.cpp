@@ -20,7 +20,7 @@ bool IsLowerHex(const std::string& s, size_t length) {
 // Reads section.field as a string of lowercase hex of the given length; logs the entry, never its value.
 std::string ReadHexId(const Json& root, const char* section, const char* field, size_t length,
                       const std::filesystem::path& file) {
-  std::string where = "'" + file.string() + "': entry " + section + "." + field;
+  std::string where = QuotedPath(file) + ": entry " + section + "." + field;
   const Json* node = nullptr;
   if (root.contains(section) && root[section].is_object() && root[section].contains(field)) {
     node = &root[section][field];

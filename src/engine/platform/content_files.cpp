@@ -14,7 +14,7 @@ ReadResult ReadTextFile(const std::filesystem::path& file) {
   ReadResult result;
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {
-    result.error = "'" + file.string() + "' is a folder, not a file";
+    result.error = QuotedPath(file) + " is a folder, not a file";
     return result;
   }
   std::ifstream in(file, std::ios::binary);

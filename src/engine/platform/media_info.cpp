@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/paths.hpp"
+
 namespace eng {
 namespace fs = std::filesystem;
 
@@ -27,7 +29,7 @@ bool ReadAt(std::ifstream& in, std::streamoff offset, unsigned char* out, size_t
 }
 
 void Fail(std::string& error, const fs::path& file, const std::string& why) {
-  error = "'" + file.string() + "': " + why;
+  error = QuotedPath(file) + ": " + why;
 }
 }  // namespace
 

@@ -90,4 +90,13 @@ bool Paths::IsSafeRelativePath(std::string_view path) {
   }
 }
 
+std::string QuotedPath(const fs::path& path) {
+  // Appended piece by piece: g++ 12 at -O3 misreads "'" + std::string as an overlapping copy.
+  std::string out;
+  out += '\'';
+  out += path.string();
+  out += '\'';
+  return out;
+}
+
 }  // namespace eng

@@ -26,4 +26,7 @@ struct Paths {
   static bool IsSafeRelativePath(std::string_view path);
 };
 
+// 'path' as log lines show a file.
+std::string QuotedPath(const std::filesystem::path& path);
+
 }  // namespace eng

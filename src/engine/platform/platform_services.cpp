@@ -20,6 +20,8 @@ void SettingsCommitService::OnPhase(Phase phase) {
   if (phase == Phase::EndOfFrame) StoredSettings::Commit();
 }
 
+SettingsCommitService::~SettingsCommitService() { StoredSettings::Commit(); }
+
 void AttachPlatformServices(World& world) {
   world.Service<MainThreadQueueService>();
   world.Service<AudioClockService>();

@@ -17,9 +17,11 @@ class AudioClockService : public WorldService {
   void OnPhase(Phase phase) override;
 };
 
-// EndOfFrame: one transaction with every stored-settings change of the frame.
+// EndOfFrame: one transaction with every stored-settings change of the frame. Also when the
+// world is torn down, after the last OnDestroy hooks have written what they save.
 class SettingsCommitService : public WorldService {
  public:
+  ~SettingsCommitService() override;
   void OnPhase(Phase phase) override;
 };
 

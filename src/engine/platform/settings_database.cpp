@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/paths.hpp"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -27,7 +28,7 @@ struct Inspection {
   std::string reason;
 };
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) { return QuotedPath(p); }
 
 bool IsDamageCode(int rc) {
   int primary = rc & 0xff;

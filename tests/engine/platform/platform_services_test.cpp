@@ -45,6 +45,19 @@ TEST_F(FrameCommit, AWriteOutsideAFrameWaitsForTheFrameOrAnExplicitCommit) {
   EXPECT_EQ(OnDisk("onPause"), 2);
 }
 
+TEST_F(FrameCommit, WhatObjectsSaveAsTheWorldIsTornDownIsCommitted) {
+  struct SavesOnDestroy : Component {
+    void OnDestroy() override { StoredSettings::SetInt("SceneId", 2); }
+  };
+  {
+    World world;
+    AttachPlatformServices(world);
+    world.CreateObject("Client")->AddComponent<SavesOnDestroy>();
+    world.Step(0.1);
+  }
+  EXPECT_EQ(OnDisk("SceneId"), 2);
+}
+
 TEST(MainQueueService, ServiceEventsArriveAtTheStartOfALaterFrame) {
   MainThreadQueue::Main().Clear();
   World world;
