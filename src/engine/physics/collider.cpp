@@ -1,0 +1,31 @@
+#include "engine/physics/collider.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/fields.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace eng {
+
+int Collider::Layer() const { return gameObject().Layer(); }
+const std::string& Collider::Tag() const { return gameObject().Tag(); }
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  for (const Transform* t = &transform(); t; t = t->Parent()) {
+    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
+      if (rb->IsActiveAndEnabled()) return rb;
+  }
+  return nullptr;
+}
+
+void Collider::ReadFields(const Json& j) {
+  isTrigger = physics_fields::Bool(j, "isTrigger", isTrigger);
+  center = ReadVec3(j, "center", center);
+}
+
+void Collider::OnEnable() { world().Service<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnDisable() { world().Service<PhysicsWorld>().RemoveCollider(*this); }
+
+}  // namespace eng
