@@ -145,7 +145,8 @@ TableLoadResult DataTableManager::LoadNow(DataTableBase& table, const std::strin
     TableLoadResult failed;
     failed.tableName = table.FullName();
     failed.file = file.string();
-    failed.error = read.error.empty() ? "Can not read '" + file.string() + "'." : read.error;
+    failed.error = "Can not read data table file: " + (read.error.empty() ? file.string() : read.error);
+    eng::Log::Warning(failed.error);
     return failed;
   }
   return ParseDataTable(table, read.text, userData, file.string());
