@@ -36,14 +36,18 @@ TEST(Paths, SafeRelativePathsStayInsideTheirFolder) {
 }
 
 TEST(Paths, CommandLineFlagsSetTheFolders) {
-  const char* argv[] = {"game", "--headless", "--data-dir", "/tmp/a", "--content-dir=/tmp/b", "--seconds", "5"};
+  test::TempFolder dir;
+  const std::string a = (dir / "a").string(), b = (dir / "b").string();
+  const std::string dataFlag = "--data-dir=" + (dir / "c").string(), d = (dir / "d").string();
+  const std::string contentFlag = "--content-dir=" + b;
+  const char* argv[] = {"game", "--headless", "--data-dir", a.c_str(), contentFlag.c_str(), "--seconds", "5"};
   Paths::ApplyCommandLine(7, argv);
-  EXPECT_EQ(Paths::ContentDir(), "/tmp/b");
-  EXPECT_EQ(Paths::WritableDir(), "/tmp/a");
-  const char* other[] = {"game", "--data-dir=/tmp/c", "--content-dir", "/tmp/d"};
+  EXPECT_EQ(Paths::ContentDir(), b);
+  EXPECT_EQ(Paths::WritableDir(), a);
+  const char* other[] = {"game", dataFlag.c_str(), "--content-dir", d.c_str()};
   Paths::ApplyCommandLine(4, other);
-  EXPECT_EQ(Paths::ContentDir(), "/tmp/d");
-  EXPECT_EQ(Paths::WritableDir(), "/tmp/c");
+  EXPECT_EQ(Paths::ContentDir(), d);
+  EXPECT_EQ(Paths::WritableDir(), dir / "c");
   Paths::SetContentDir(GAME_CONTENT_DIR);
 }
 
