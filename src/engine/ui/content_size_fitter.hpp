@@ -1,0 +1,20 @@
+// Resizes its object to the preferred size of the layout group on it (a list that grows with
+// its rows inside a scroll view).
+#pragma once
+#include "engine/core/component.hpp"
+#include "engine/core/json.hpp"
+
+namespace eng {
+
+enum class FitMode { Unconstrained, PreferredSize };
+
+class ContentSizeFitter : public Component {
+ public:
+  FitMode horizontalFit = FitMode::Unconstrained;
+  FitMode verticalFit = FitMode::Unconstrained;
+
+  void ReadFields(const Json& j);
+  void Fit();
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#include "engine/ui/layout_rebuilder.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/content_size_fitter.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace eng {
+namespace {
+
+void FitFromLeaves(GameObject& go) {
+  if (!go.ActiveInHierarchy()) return;
+  for (Transform* ch : go.transform().Children()) FitFromLeaves(ch->gameObject());
+  for (auto* fitter : go.GetComponents<ContentSizeFitter>())
+    if (fitter->Enabled()) fitter->Fit();
+}
+
+void ArrangeFromTop(GameObject& go) {
+  if (!go.ActiveInHierarchy()) return;
+  if (auto* rt = go.GetComponent<RectTransform>()) rt->SyncSelf();
+  for (auto* group : go.GetComponents<LayoutGroup>())
+    if (group->Enabled()) group->Arrange();
+  for (Transform* ch : go.transform().Children()) ArrangeFromTop(ch->gameObject());
+}
+
+}  // namespace
+
+void LayoutRebuilder::Rebuild(RectTransform& root) {
+  root.SyncChain();
+  FitFromLeaves(root.gameObject());
+  ArrangeFromTop(root.gameObject());
+}
+
+}  // namespace eng

@@ -1,0 +1,195 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/screen.hpp"
+#include "engine/ui/ui_fields.hpp"
+
+namespace eng {
+
+void RectTransform::ReadFields(const Json& j) {
+  anchorMin_ = ReadVec2(j, "anchorMin", anchorMin_);
+  anchorMax_ = ReadVec2(j, "anchorMax", anchorMax_);
+  pivot_ = ReadVec2(j, "pivot", pivot_);
+  sizeDelta_ = ReadVec2(j, "sizeDelta", sizeDelta_);
+  if (j.contains("anchoredPosition")) {
+    anchoredPosition_ = ReadVec2(j, "anchoredPosition", {});
+    anchoredExplicit_ = true;
+  }
+}
+
+void RectTransform::Awake() {
+  awake_ = true;
+  SyncSelf();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  Change([&] { anchorMin_ = v; });
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+  Change([&] { anchorMax_ = v; });
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  Change([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
+}
+void RectTransform::SetPivot(Vec2 v) {
+  Change([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+  Change([&] { sizeDelta_ = v; });
+}
+
+Vec2 RectTransform::AnchoredPosition() {
+  SyncSelf();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  Change([&] {
+    anchoredPosition_ = v;
+    anchoredExplicit_ = true;
+  });
+}
+
+void RectTransform::Change(const std::function<void()>& apply) {
+  SyncSelf();  // take in a pending Transform move under the old values first
+  apply();
+  SyncSelf();  // then place the object by the new ones
+}
+
+RectTransform* RectTransform::ParentRect() const {
+  Transform* p = transform().Parent();
+  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+bool RectTransform::DrivenByCanvas() const {
+  auto* canvas = gameObject().GetComponent<Canvas>();
+  return canvas && canvas->Enabled() && canvas->IsRootCanvas();
+}
+
+Vec2 RectTransform::Size() const {
+  if (awake_ && DrivenByCanvas()) return UiSpace::Size();
+  Vec2 parentSize{};
+  if (RectTransform* p = ParentRect()) parentSize = p->Size();
+  return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+          parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+  Vec2 parentSize{};
+  if (RectTransform* p = ParentRect()) parentSize = p->Size();
+  SetSizeDelta({size.x - parentSize.x * (anchorMax_.x - anchorMin_.x),
+                size.y - parentSize.y * (anchorMax_.y - anchorMin_.y)});
+}
+
+UiRect RectTransform::Rect() const {
+  const Vec2 s = Size();
+  const Vec2 pivot = awake_ && DrivenByCanvas() ? Vec2{0.5f, 0.5f} : pivot_;
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  RectTransform* p = ParentRect();
+  if (!p) return {};
+  const UiRect pr = p->Rect();
+  const Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+               anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+void RectTransform::SyncSelf() {
+  if (!awake_) return;
+  Transform& t = transform();
+  if (DrivenByCanvas()) {
+    // A root canvas covers the screen in UI space: centred on it, unrotated, unscaled.
+    const Vec2 size = UiSpace::Size();
+    const Vec3 centre{size.x * 0.5f, size.y * 0.5f, 0};
+    if (!Approx(t.Position(), centre, 1e-4f)) t.SetPosition(centre);
+    if (Quat::Angle(t.LocalRotation(), Quat::Identity()) > 1e-3f) t.SetLocalRotation(Quat::Identity());
+    if (!(t.LocalScale() == Vec3::One())) t.SetLocalScale(Vec3::One());
+    const Vec3 lp = t.LocalPosition();
+    lastLocal_ = {lp.x, lp.y};
+    synced_ = true;
+    return;
+  }
+  const Vec2 ref = AnchorReference();
+  const Vec3 lp = t.LocalPosition();
+  const bool movedOutside = synced_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y);
+  if ((!synced_ && !anchoredExplicit_) || movedOutside) {
+    anchoredPosition_ = {lp.x - ref.x, lp.y - ref.y};
+    lastLocal_ = {lp.x, lp.y};
+    synced_ = true;
+    return;
+  }
+  synced_ = true;
+  const Vec2 target = ref + anchoredPosition_;
+  if (lp.x != target.x || lp.y != target.y) t.SetLocalPosition({target.x, target.y, lp.z});
+  lastLocal_ = target;
+}
+
+void RectTransform::SyncChain() {
+  std::vector<RectTransform*> chain;
+  for (RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+}
+
+std::array<Vec3, 4> RectTransform::WorldCorners() {
+  SyncChain();
+  const UiRect r = Rect();
+  const Transform& t = transform();
+  return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
+          t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+Vec3 RectTransform::WorldCenter() {
+  SyncChain();
+  const UiRect r = Rect();
+  return transform().TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
+}
+
+UiRect RectTransform::WorldBounds() {
+  const auto c = WorldCorners();
+  Vec2 lo{c[0].x, c[0].y}, hi = lo;
+  for (const Vec3& p : c) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return UiRect::FromMinMax(lo, hi);
+}
+
+bool RectTransform::IsDegenerate() const {
+  const Vec3 s = transform().LossyScale();
+  return std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f;
+}
+
+std::optional<Vec2> RectTransform::UiToLocal(Vec2 uiPoint) {
+  SyncChain();
+  if (IsDegenerate()) return std::nullopt;
+  const Transform& t = transform();
+  // Where the line through the point, perpendicular to the screen, meets this rectangle's plane.
+  const Vec3 normal = t.Rotation() * Vec3::Forward();
+  if (std::fabs(normal.z) < 1e-4f) return std::nullopt;
+  const Vec3 origin{uiPoint.x, uiPoint.y, 0};
+  const float depth = Vec3::Dot(normal, t.Position() - origin) / normal.z;
+  const Vec3 local = t.InverseTransformPoint(origin + Vec3{0, 0, depth});
+  return Vec2{local.x, local.y};
+}
+
+bool RectTransform::ContainsUiPoint(Vec2 uiPoint) {
+  const auto local = UiToLocal(uiPoint);
+  return local && Rect().Contains(*local);
+}
+
+RectTransform& EnsureRectTransform(GameObject& go) {
+  if (auto* rt = go.GetComponent<RectTransform>()) return *rt;
+  return *go.AddComponent<RectTransform>();
+}
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+// The rectangle of a UI object inside its parent's rectangle: anchors (fractions of the
+// parent), pivot, size delta and anchored position (the pivot's offset from the anchors).
+// The object's Transform stays the truth for local position, scale and z rotation: a direct
+// move of the Transform (a tween, a world placement) is taken back into the anchored position
+// at the next sync, and an anchored change is written to the Transform at once.
+#pragma once
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "engine/core/component.hpp"
+#include "engine/core/json.hpp"
+#include "engine/core/math.hpp"
+#include "engine/ui/ui_rect.hpp"
+
+namespace eng {
+
+class RectTransform : public Component {
+ public:
+  void ReadFields(const Json& j);
+
+  Vec2 AnchorMin() const { return anchorMin_; }
+  Vec2 AnchorMax() const { return anchorMax_; }
+  void SetAnchorMin(Vec2 v);
+  void SetAnchorMax(Vec2 v);
+  void SetAnchors(Vec2 min, Vec2 max);
+  Vec2 Pivot() const { return pivot_; }
+  void SetPivot(Vec2 v);
+  Vec2 SizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vec2 v);
+  // The pivot's offset from the anchor reference point, in the parent's units.
+  Vec2 AnchoredPosition();
+  void SetAnchoredPosition(Vec2 v);
+
+  // Size of this rectangle given its parent's current size.
+  Vec2 Size() const;
+  // Sets the size delta so that the rectangle has this size under its present anchors.
+  void SetSize(Vec2 size);
+  // This rectangle in its own local space (relative to the pivot).
+  UiRect Rect() const;
+
+  // Corners in UI space: bottom-left, top-left, top-right, bottom-right.
+  std::array<Vec3, 4> WorldCorners();
+  Vec3 WorldCenter();
+  // The axis-aligned bounds of the corners in UI space.
+  UiRect WorldBounds();
+  // Zero scale on x or y somewhere up the tree: nothing to see or touch.
+  bool IsDegenerate() const;
+  // A UI-space point in local rectangle coordinates; none at zero scale or when edge-on.
+  std::optional<Vec2> UiToLocal(Vec2 uiPoint);
+  bool ContainsUiPoint(Vec2 uiPoint);
+
+  // Takes a direct Transform move into the anchored position, or writes the anchored
+  // position to the Transform when the parent's rectangle changed. Ancestors first.
+  void SyncChain();
+  // This object only, assuming its ancestors are already in sync.
+  void SyncSelf();
+
+  // The nearest rectangle up the tree, if the parent has one.
+  RectTransform* ParentRect() const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  bool DrivenByCanvas() const;
+  Vec2 AnchorReference() const;
+  void Change(const std::function<void()>& apply);
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 sizeDelta_{100, 100};
+  Vec2 anchoredPosition_{};
+  bool anchoredExplicit_ = false;  // set before the first sync: it wins over the Transform
+  bool synced_ = false;
+  bool awake_ = false;
+  Vec2 lastLocal_{};  // the local position this component last wrote or accepted
+};
+
+// The rectangle of an object, added when it has none (widgets need one).
+RectTransform& EnsureRectTransform(GameObject& go);
+
+}  // namespace eng

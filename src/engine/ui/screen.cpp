@@ -1,0 +1,47 @@
+#include "engine/ui/screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+ScreenMetrics& Metrics() { return World::Current().Service<ScreenMetrics>(); }
+}  // namespace
+
+int Screen::Width() { return Metrics().width; }
+int Screen::Height() { return Metrics().height; }
+float Screen::Aspect() {
+  const auto& m = Metrics();
+  return m.height > 0 ? static_cast<float>(m.width) / static_cast<float>(m.height) : 1.0f;
+}
+void Screen::SetSize(int width, int height) {
+  auto& m = Metrics();
+  m.width = std::max(1, width);
+  m.height = std::max(1, height);
+}
+
+Vec2 UiSpace::ReferenceResolution() { return Metrics().referenceResolution; }
+
+void UiSpace::SetReference(Vec2 resolution, float matchWidthOrHeight) {
+  auto& m = Metrics();
+  if (resolution.x > 0 && resolution.y > 0) m.referenceResolution = resolution;
+  m.matchWidthOrHeight = Clamp01(matchWidthOrHeight);
+}
+
+float UiSpace::ScaleFactor() {
+  const auto& m = Metrics();
+  // Blend in log space so that halving one ratio and doubling the other cancels out.
+  const float lw = std::log2(static_cast<float>(m.width) / m.referenceResolution.x);
+  const float lh = std::log2(static_cast<float>(m.height) / m.referenceResolution.y);
+  return std::exp2(Lerp(lw, lh, m.matchWidthOrHeight));
+}
+
+Vec2 UiSpace::Size() {
+  const float s = ScaleFactor();
+  return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
+}
+
+Vec2 UiSpace::ScreenToUi(Vec2 p) { return p / ScaleFactor(); }
+Vec2 UiSpace::UiToScreen(Vec2 p) { return p * ScaleFactor(); }
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// A world with a 750 x 1334 screen (UI space equals screen pixels) and helpers that build
+// widgets in code.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
+#include "engine/ui/register_ui.hpp"
+#include "engine/ui/ui_test_driver.hpp"
+
+namespace eng::testing {
+
+class UiFixture : public ::testing::Test {
+ public:
+  UiFixture() { RegisterUiComponents(); }
+
+  GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    return go;
+  }
+
+  // A widget whose rectangle has its centre at `centre` (parent space) and the given size.
+  GameObject* MakeWidget(const std::string& name, GameObject* parent, Vec2 centre, Vec2 size, bool image = true) {
+    GameObject* go = GameObject::Create(name, &parent->transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(centre);
+    if (image) go->AddComponent<Image>();
+    return go;
+  }
+
+  // A full-screen child of a canvas (anchors stretched), like a layer root or a window.
+  GameObject* MakeStretched(const std::string& name, GameObject* parent, bool image = false) {
+    GameObject* go = GameObject::Create(name, &parent->transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    if (image) go->AddComponent<Image>();
+    return go;
+  }
+
+  Button* MakeButton(const std::string& name, GameObject* parent, Vec2 centre, Vec2 size, int* clicks) {
+    GameObject* go = MakeWidget(name, parent, centre, size);
+    auto* b = go->AddComponent<Button>();
+    if (clicks) b->onClick.AddListener([clicks] { ++*clicks; });
+    return b;
+  }
+
+  World world;
+  UiTestDriver ui{world};
+};
+
+}  // namespace eng::testing
