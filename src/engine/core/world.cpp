@@ -72,8 +72,11 @@ GameObject* World::Find(std::string_view nameOrPath) const {
   if (slash != std::string_view::npos) {
     std::string_view first = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
     for (const auto& o : objects_) {
-      if (o->transform().Parent() || o->Name() != first || !o->ActiveInHierarchy()) continue;
-      if (Transform* t = o->transform().Find(rest); t && t->gameObject().ActiveInHierarchy()) return &t->gameObject();
+      if (o->transform().Parent() || o->Name() != first || !o->ActiveInHierarchy() || o->IsDestroying()) continue;
+      // Like a lookup by name, a path skips objects whose destruction is pending.
+      if (Transform* t = o->transform().Find(rest);
+          t && t->gameObject().ActiveInHierarchy() && !t->gameObject().IsDestroying())
+        return &t->gameObject();
     }
     return nullptr;
   }
