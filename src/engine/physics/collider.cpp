@@ -14,8 +14,8 @@ const std::string& Collider::Tag() const { return gameObject().Tag(); }
 
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->Parent()) {
-    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>())
-      if (rb->IsActiveAndEnabled()) return rb;
+    for (const auto& c : t->gameObject().Components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsActiveAndEnabled()) return rb;
   }
   return nullptr;
 }
