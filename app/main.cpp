@@ -1,19 +1,98 @@
-// The game executable. For now: the headless driver runs an empty scene for a number of frames.
+// The game executable. Until the desktop front end exists it always runs headless: the start-up
+// procedures to the map, then frames for the asked game time.
+//   drivingschool [--headless] [--seconds N] [--data-dir DIR] [--content-dir DIR]
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
+#include <string_view>
 
-#include "engine/core/world.hpp"
+#include "framework/game_entry_app.hpp"
+
+namespace {
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: drivingschool [--headless] [--seconds N] [--data-dir DIR] [--content-dir DIR]\n"
+               "  --headless         run without a window (the only mode for now)\n"
+               "  --seconds N        game seconds to run once the map is playing (default 10)\n"
+               "  --data-dir DIR     the writable folder (stored settings, analytics, crash reports)\n"
+               "  --content-dir DIR  the read-only package folder (default: content/)\n");
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+// The package folder when neither --content-dir nor $GAME_CONTENT_DIR names one: "content" next
+// to the executable, else the source tree's folder this build was made from.
+std::filesystem::path DefaultContentDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && std::filesystem::is_directory(exe.parent_path() / "content", ec)) return exe.parent_path() / "content";
+  return GAME_CONTENT_DIR;
+}
+
+// A value for a flag: the next argument, or the text after '='.
+bool TakeValue(int argc, char** argv, int& i, std::string_view flag, std::string& value) {
+  std::string_view arg = argv[i];
+  if (arg == flag) {
+    if (i + 1 >= argc) return false;
+    value = argv[++i];
+    return true;
+  }
+  if (arg.size() > flag.size() + 1 && arg.substr(0, flag.size()) == flag && arg[flag.size()] == '=') {
+    value = std::string(arg.substr(flag.size() + 1));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 90;
+  GF::GameAppOptions options;
+  bool headless = false;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+    std::string_view arg = argv[i];
+    std::string value;
+    if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      PrintUsage();
+      return 0;
+    } else if (TakeValue(argc, argv, i, "--seconds", value)) {
+      char* end = nullptr;
+      options.seconds = std::strtod(value.c_str(), &end);
+      if (end == value.c_str() || *end != '\0' || !(options.seconds >= 0)) {
+        std::fprintf(stderr, "error: --seconds needs a number of seconds, 0 or more (got '%s')\n", value.c_str());
+        return GF::GameAppResult::kSetupFailed;
+      }
+    } else if (TakeValue(argc, argv, i, "--data-dir", value)) {
+      options.dataDir = value;
+    } else if (TakeValue(argc, argv, i, "--content-dir", value)) {
+      options.contentDir = value;
+    } else {
+      std::fprintf(stderr, "error: unknown or incomplete option '%s'\n", argv[i]);
+      PrintUsage();
+      return GF::GameAppResult::kSetupFailed;
+    }
   }
-  eng::World world;
-  world.RunFrames(frames);
-  std::printf("headless: ran %lld frames, %.2f s of game time, %zu objects\n",
-              static_cast<long long>(world.clock().frameCount), world.clock().time, world.ObjectCount());
-  return 0;
+  const char* envContent = std::getenv("GAME_CONTENT_DIR");
+  if (options.contentDir.empty() && !(envContent && *envContent)) options.contentDir = DefaultContentDir();
+  if (!headless && HasDisplay())
+    std::printf("There is no desktop front end yet: running headless.\n");
+  else
+    std::printf("Running headless.\n");
+  std::fflush(stdout);
+
+  GF::GameAppResult result = GF::RunHeadless(options);
+  if (result.exitCode == GF::GameAppResult::kOk)
+    std::printf("done: %.1f s of game time\n", result.gameSeconds);
+  return result.exitCode;
 }

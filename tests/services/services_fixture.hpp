@@ -12,6 +12,8 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/attribution.hpp"
 #include "engine/platform/audio.hpp"
+#include "engine/platform/build_settings.hpp"
+#include "engine/platform/paths.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/fake_device.hpp"
 #include "engine/platform/rewarded_video.hpp"
@@ -51,6 +53,8 @@ class ScriptedRewardedVideo : public eng::RewardedVideo {
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    eng::Paths::SetContentDir(GAME_CONTENT_DIR);
+    eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
     eng::StoredSettings::Install(eng::SettingsStore::InMemory());
     auto device = std::make_unique<eng::FakeDevice>();
     device_ = device.get();

@@ -120,8 +120,13 @@ void DelayedCallService::RunInvokes() {
       continue;
     }
     if (e.interval > 0) {
-      e.due += e.interval;
-      e.fn();  // the entry outlives the call: removal waits for the end of this pass
+      // Catch up on every interval this frame passed (bounded, should the clock jump far ahead).
+      // The entry outlives each call: removal waits for the end of this pass.
+      for (int k = 0; k < 1000 && !e.cancelled && clock.time + kTimeSlack >= e.due; ++k) {
+        e.due += e.interval;
+        e.fn();
+      }
+      if (clock.time + kTimeSlack >= e.due) e.due = clock.time + e.interval;
     } else {
       e.cancelled = true;
       std::function<void()> fn = std::move(e.fn);

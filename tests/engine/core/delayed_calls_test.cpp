@@ -123,6 +123,17 @@ TEST_F(DelayedCallTest, InvokeRepeatingFiresEveryIntervalUntilCancelled) {
   EXPECT_FALSE(host->IsInvoking("Tick"));
 }
 
+TEST_F(DelayedCallTest, InvokeRepeatingCatchesUpWhenAFrameSpansSeveralIntervals) {
+  int n = 0;
+  host->InvokeRepeating("Income", 0.05, 0.05, [&] { ++n; });
+  world.clock().timeScale = 2;
+  Frames(1);  // 0.2 s of game time
+  EXPECT_EQ(n, 4);
+  host->CancelInvoke();
+  Frames(1);
+  EXPECT_EQ(n, 4);
+}
+
 TEST_F(DelayedCallTest, InvokeRepeatingWithoutIntervalIsRefusedAndRunsOnce) {
   LogCapture log;
   int n = 0;

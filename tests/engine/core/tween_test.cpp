@@ -42,6 +42,24 @@ TEST_F(TweenTest, MovesFromTheStartValueToTheEndAndCompletesOnce) {
   EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, SingleAxesScaleAndColourThroughGetterAndSetter) {
+  GameObject* child = world.CreateObject("Child", &tr);
+  tr.SetPosition({0, 10, 0});
+  child->transform().SetLocalPosition({1, 2, 3});
+  Color tint = Color::White();
+  Tweens::MoveY(tr, 20, 1.0f).SetEase(Ease::Linear);
+  Tweens::LocalMoveX(child->transform(), 5, 1.0f).SetEase(Ease::Linear);
+  Tweens::ScaleZ(tr, 3, 1.0f).SetEase(Ease::Linear);
+  Tweens::To<Color>([&] { return tint; }, [&](Color c) { tint = c; }, Color(1, 0, 0, 0), 1.0f).SetEase(Ease::Linear);
+  Frames(2);
+  child->transform().SetLocalPosition(child->transform().LocalPosition() + Vec3{0, 0, 1});  // other axes stay free
+  Frames(2);
+  EXPECT_TRUE(Approx(tr.Position(), {0, 20, 0}));
+  EXPECT_TRUE(Approx(child->transform().LocalPosition(), {5, 2, 4}));
+  EXPECT_TRUE(Approx(tr.LocalScale(), {1, 1, 3}));
+  EXPECT_EQ(tint, Color(1, 0, 0, 0));
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   Tweens::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1.0f);
   Frames(2);

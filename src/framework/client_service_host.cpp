@@ -1,0 +1,15 @@
+// What the ads bridge asks of the layers above it, wired when the app root is created.
+#include "framework/client.hpp"
+#include "framework/facade.hpp"
+#include "services/union.hpp"
+
+namespace GF {
+
+void Client::InstallServiceHost() {
+  Union::Host host;
+  host.ready = [] { Client::Ready(0); };
+  host.playAds = [](bool playing) { MVC::Facade::getInstance().SendNotification("MSG_PlayAds", playing); };
+  Union::SetHost(std::move(host));
+}
+
+}  // namespace GF

@@ -1,0 +1,174 @@
+// A test world with the start-up's framework objects built in code (no windows): the framework
+// components with the seven procedures, and the app root. In-memory stored settings, a fake
+// device and a recording analytics service; the shipped package unless a test points elsewhere.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/data_table_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/attribution.hpp"
+#include "engine/platform/build_settings.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/fake_device.hpp"
+#include "engine/platform/local_rewarded_video.hpp"
+#include "engine/platform/main_thread_queue.hpp"
+#include "engine/platform/paths.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/platform/rewarded_video.hpp"
+#include "engine/platform/stored_settings.hpp"
+#include "framework/client.hpp"
+#include "framework/component_ex.hpp"
+#include "framework/game_entry.hpp"
+#include "framework/game_entry_base.hpp"
+#include "framework/game_entry_config.hpp"
+#include "framework/game_entry_data_table.hpp"
+#include "framework/game_entry_event.hpp"
+#include "framework/game_entry_resource.hpp"
+#include "framework/game_entry_scene.hpp"
+#include "framework/procedure_change_scene.hpp"
+#include "framework/procedure_component.hpp"
+#include "framework/procedure_game_main.hpp"
+#include "framework/procedure_init_resources.hpp"
+#include "framework/procedure_launch.hpp"
+#include "framework/procedure_preload.hpp"
+#include "framework/procedure_pro_change_scene.hpp"
+#include "framework/procedure_splash.hpp"
+#include "services/app_pause.hpp"
+#include "services/union.hpp"
+
+namespace GF::test {
+
+// Counts the notifications it listed.
+class NotificationCounter : public ComponentEx {
+ public:
+  std::vector<std::string> names;
+  std::vector<std::string> received;
+  std::vector<std::string> ListNotificationInterests() override { return names; }
+  void HandleNotification(const MVC::INotification& n) override { received.push_back(n.Name()); }
+  size_t Count(const std::string& name) const { return static_cast<size_t>(std::count(received.begin(), received.end(), name)); }
+};
+
+// A folder of its own per test, removed afterwards.
+class TestFolder {
+ public:
+  TestFolder() {
+    static int counter = 0;
+    path_ = std::filesystem::path(testing::TempDir()) /
+            ("startup-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TestFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 30.0;
+
+  void SetUp() override {
+    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
+    auto device = std::make_unique<eng::FakeDevice>();
+    device_ = device.get();
+    eng::Device::Install(std::move(device));
+    auto attribution = std::make_unique<eng::RecordingAttribution>();
+    attribution_ = attribution.get();
+    eng::Attribution::Install(std::move(attribution));
+    eng::MainThreadQueue::Main().Clear();
+    eng::RewardedVideo::Install(std::make_unique<eng::LocalRewardedVideo>());
+    UseContent(GAME_CONTENT_DIR);
+    eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
+    DataTableManager::Instance().DestroyAllDataTables();
+    Client::ResetClassFields();
+    ProcedureGameMain::m_needChangeScene = false;
+    ProcedureGameMain::m_nextSceneId = 0;
+    Union::Reset();
+    AppPause::Reset();
+    world_ = std::make_unique<eng::World>();
+    world_->contentDir = eng::Paths::ContentDir();
+    eng::AttachPlatformServices(*world_);
+  }
+  void TearDown() override {
+    world_.reset();
+    Union::Reset();
+    AppPause::Reset();
+    DataTableManager::Instance().DestroyAllDataTables();
+    eng::MainThreadQueue::Main().Clear();
+    eng::Paths::SetContentDir(GAME_CONTENT_DIR);
+  }
+
+  static void UseContent(const std::filesystem::path& dir) { eng::Paths::SetContentDir(dir); }
+
+  // The framework object and the app root, as the launcher holds them.
+  void BuildLauncher(bool editorResourceMode = false) {
+    eng::GameObject* framework = eng::GameObject::Create("GameFramework");
+    framework->AddComponent<BaseComponent>()->SetEditorResourceMode(editorResourceMode);
+    framework->AddComponent<EventComponent>();
+    framework->AddComponent<ConfigComponent>();
+    framework->AddComponent<DataTableComponent>();
+    framework->AddComponent<ResourceComponent>();
+    framework->AddComponent<SceneComponent>();
+    procedures_ = framework->AddComponent<ProcedureComponent>();
+    procedures_->AddProcedure<ProcedureLaunch>();
+    procedures_->AddProcedure<ProcedureSplash>();
+    procedures_->AddProcedure<ProcedureInitResources>();
+    procedures_->AddProcedure<ProcedurePreload>();
+    procedures_->AddProcedure<ProcedureChangeScene>();
+    procedures_->AddProcedure<ProcedureGameMain>();
+    procedures_->AddProcedure<ProcedureProChangeScene>();
+    procedures_->SetEntrance<ProcedureLaunch>();
+    procedures_->Fsm().SetChangeObserver(
+        [this](const ProcedureBase*, const ProcedureBase& to) { steps_.push_back(to.Name()); });
+    framework->AddComponent<GameEntry>();
+    listener_ = eng::GameObject::Create("Listener")->AddComponent<NotificationCounter>();
+    listener_->names = {"InitOver", "MSG_PlayAds"};
+    listener_->CreateMediator();  // interests are read at registration
+    client_ = eng::GameObject::Create("Client")->AddComponent<Client>();
+    GameEntry::Event()->Subscribe<LoadSceneSuccessEventArgs>(
+        [this](const LoadSceneSuccessEventArgs& e) { loadedScenes_.push_back(e.sceneAssetName); });
+  }
+
+  ProcedureFsm& Fsm() { return procedures_->Fsm(); }
+  template <class T>
+  bool In() {
+    return Fsm().CurrentIs<T>();
+  }
+  // Frames of 1/30 s until pred holds; false when maxFrames passed first.
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      world_->Step(kFrame);
+    }
+    return pred();
+  }
+  bool RunToGameMain() {
+    return RunUntil([this] { return In<ProcedureGameMain>(); });
+  }
+  std::vector<std::string> LoadedScenes() const { return world_->Scenes().LoadedNames(); }
+
+  std::unique_ptr<eng::World> world_;
+  eng::FakeDevice* device_ = nullptr;
+  eng::RecordingAttribution* attribution_ = nullptr;
+  ProcedureComponent* procedures_ = nullptr;
+  NotificationCounter* listener_ = nullptr;
+  Client* client_ = nullptr;
+  std::vector<std::string> steps_;
+  std::vector<std::string> loadedScenes_;
+};
+
+}  // namespace GF::test
