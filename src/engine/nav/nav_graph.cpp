@@ -74,9 +74,15 @@ std::vector<NavGraph::Attachment> NavGraph::Attach(Vec3 p, int mask, bool& onGra
   if (nodeDistance > 1e-4f) {
     float bestEdge = kFar;
     int ea = -1, eb = -1;
+    const float r = snapDistance;
     for (auto [a, b] : edges_) {
+      const Vec3 &pa = nodes_[a].position, &pb = nodes_[b].position;
+      // Only edges within snapDistance can take the point; most fail this box test.
+      if (p.x < std::min(pa.x, pb.x) - r || p.x > std::max(pa.x, pb.x) + r || p.z < std::min(pa.z, pb.z) - r ||
+          p.z > std::max(pa.z, pb.z) + r || p.y < std::min(pa.y, pb.y) - r || p.y > std::max(pa.y, pb.y) + r)
+        continue;
       if (!InMask(a, mask) || !InMask(b, mask)) continue;
-      float t, d = SegmentDistance(p, nodes_[a].position, nodes_[b].position, t);
+      float t, d = SegmentDistance(p, pa, pb, t);
       if (d < bestEdge && t > 0 && t < 1) {
         bestEdge = d;
         ea = a;
