@@ -23,6 +23,7 @@
 #include "framework/procedure_component.hpp"
 #include "framework/procedure_game_main.hpp"
 #include "framework/procedure_preload.hpp"
+#include "framework/register_framework.hpp"
 #include "services/app_pause.hpp"
 #include "services/service_components.hpp"
 #include "services/union.hpp"
@@ -37,6 +38,7 @@ void RegisterAllComponentTypes() {
   eng::RegisterAnimComponents();
   RegisterGameDataRows();
   RegisterServiceComponents();
+  RegisterFrameworkComponents();
   RegisterStartupComponents();
 }
 
