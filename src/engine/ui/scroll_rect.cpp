@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
 #include "engine/ui/ui_fields.hpp"
 #include "engine/ui/ui_path.hpp"
 
@@ -101,7 +102,8 @@ void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition(
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
   RectTransform* v = viewport();
   if (!content_.Get() || !v || !IsActiveAndEnabled()) return;
-  const auto local = v->UiToLocal(data.UiPosition());
+  // From where the finger came down, so the content keeps under it past the drag threshold.
+  const auto local = v->UiToLocal(UiSpace::ScreenToUi(data.pressPosition));
   if (!local) return;
   dragging_ = true;
   dragStartPointer_ = *local;
