@@ -4,6 +4,7 @@
 
 #include "data/player_data.hpp"
 #include "engine/platform/device.hpp"
+#include "engine/ui/input_system.hpp"
 #include "engine/platform/stored_settings.hpp"
 
 namespace GF {
@@ -15,6 +16,12 @@ GFUtil& GFUtil::Instance() {
 
 eng::DelayHandle GFUtil::Delay2Do(float delay, std::function<void()> callback) {
   return eng::DelayRealtime(delay, std::move(callback));
+}
+
+bool GFUtil::IsTouchedUI() const {
+  if (!eng::World::HasCurrent()) return false;
+  const int pointer = eng::Input::touchCount() > 0 ? eng::Input::GetTouch(0).fingerId : 0;
+  return eng::Input::IsPointerOverControl(pointer);
 }
 
 std::string GFUtil::GetFilePathOfStreamingAssetsPath(std::string_view filePath) const {

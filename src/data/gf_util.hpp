@@ -21,6 +21,10 @@ class GFUtil {
   // 0). The call keeps no link to its caller: an owner that may go first kills the handle.
   eng::DelayHandle Delay2Do(float delay, std::function<void()> callback);
 
+  // True when the first current touch (or the pointer) is over a screen control; scene objects
+  // ignore a press when it is.
+  bool IsTouchedUI() const;
+
   // The package folder, the platform's separator, then filePath.
   std::string GetFilePathOfStreamingAssetsPath(std::string_view filePath) const;
   // The whole text of that package file; empty text after the line "error : " + full path when

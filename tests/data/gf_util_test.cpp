@@ -10,6 +10,10 @@
 #include "data_test_env.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_test_driver.hpp"
 
 namespace {
 
@@ -60,6 +64,26 @@ TEST_F(GFUtilTest, DelayedCallOutlivesTheObjectThatMadeIt) {
   eng::GameObject::Destroy(go);
   world_.RunRealSeconds(1.5, 0.1);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GFUtilTest, TouchOverAControlIsSeen) {
+  eng::GameObject* canvas = eng::GameObject::Create("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  eng::GameObject* panel = eng::GameObject::Create("Panel", &canvas->transform());
+  auto* rt = panel->AddComponent<eng::RectTransform>();
+  rt->SetSizeDelta({200, 200});
+  rt->SetAnchoredPosition({0, 0});
+  panel->AddComponent<eng::Image>();
+  eng::UiTestDriver ui{world_};
+  world_.Step(1.0 / 30);
+
+  EXPECT_FALSE(GFUtil::Instance().IsTouchedUI());
+  ui.TouchBegin(0, {375, 667});  // the middle of the screen, over the panel
+  EXPECT_TRUE(GFUtil::Instance().IsTouchedUI());
+  ui.TouchEnd(0, {375, 667});
+  ui.TouchBegin(0, {20, 20});
+  EXPECT_FALSE(GFUtil::Instance().IsTouchedUI());
 }
 
 TEST_F(GFUtilTest, PackageReads) {
