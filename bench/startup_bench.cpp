@@ -9,7 +9,9 @@
 
 #include "data/data_table_manager.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/local_rewarded_video.hpp"
 #include "engine/platform/main_thread_queue.hpp"
+#include "engine/platform/rewarded_video.hpp"
 #include "framework/game_entry_app.hpp"
 
 namespace {
@@ -27,6 +29,7 @@ void BM_StartupToGameMain(benchmark::State& state) {
   for (auto _ : state) {
     GF::DataTableManager::Instance().DestroyAllDataTables();
     eng::MainThreadQueue::Main().Clear();
+    eng::RewardedVideo::Install(std::make_unique<eng::LocalRewardedVideo>());  // a fresh service, as at a process start
     GF::GameAppResult r = GF::RunHeadless(options);
     if (!r.reachedGameMain) {
       state.SkipWithError("the start-up did not reach the game-main procedure");
