@@ -1,7 +1,7 @@
 // Makes the framework's components known to the template registry under their class names
 // ("UIManager", "UIRoot", "UIToast", "AudioManager", "ButtonAudio", "UILoading"), so the launcher
 // scene and the window templates are data. Also registers the widget and platform types they
-// use. Safe to call more than once.
+// use, and the localised label "LocalizationText". Safe to call more than once.
 #pragma once
 
 namespace GF {
