@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "data/data_row_registry.hpp"
 #include "engine/anim/animation.hpp"
@@ -115,9 +116,15 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
       print("error: " + result.errors.back());
       return result;
     }
-    procedures->Fsm().SetChangeObserver([out, &print](const ProcedureBase*, const ProcedureBase& to) {
+    procedures->Fsm().SetChangeObserver([out, &print, &world](const ProcedureBase*, const ProcedureBase& to) {
       out->steps.push_back(to.Name());
       print(std::string("procedure: ") + to.Name());
+      // Every later change of map is reported as it is entered; the first one below.
+      if (out->reachedGameMain && std::string_view(to.Name()) == "ProcedureGameMain") {
+        auto loaded = world.Scenes().LoadedNames();
+        print("map loaded: " + (loaded.empty() ? std::string("none") : loaded.back()) + " (map index " +
+              std::to_string(Client::SceneIndex) + ")");
+      }
     });
 
     // Start-up: frames until the game-main procedure runs.
