@@ -1,6 +1,7 @@
 // What the ads bridge asks of the layers above it, wired when the app root is created.
 #include "framework/client.hpp"
 #include "framework/facade.hpp"
+#include "framework/ui_toast.hpp"
 #include "services/union.hpp"
 
 namespace GF {
@@ -8,6 +9,9 @@ namespace GF {
 void Client::InstallServiceHost() {
   Union::Host host;
   host.ready = [] { Client::Ready(0); };
+  host.showToast = [](const std::string& key) {
+    if (UIToast::Instance) UIToast::Instance->ShowToast(key, 0, true);
+  };
   host.playAds = [](bool playing) { MVC::Facade::getInstance().SendNotification("MSG_PlayAds", playing); };
   Union::SetHost(std::move(host));
 }
