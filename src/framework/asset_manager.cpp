@@ -22,9 +22,13 @@ std::string AssetManager::ChooseRoot(RuntimePlatform platform, const std::string
 }
 
 void AssetManager::Init() {
-  isRelease_ = true;
   // Our builds run from a package folder on every platform, so the desktop rule applies.
-  assetPathRoot_ = ChooseRoot(RuntimePlatform::Other, "", eng::Paths::ContentDir().string());
+  std::string root = ChooseRoot(RuntimePlatform::Other, "", eng::Paths::ContentDir().string());
+  if (root != assetPathRoot_) {
+    InitWithRoot(std::move(root));  // bundles opened from another folder must not be reused
+    return;
+  }
+  isRelease_ = true;
 }
 
 void AssetManager::InitWithRoot(std::string root) {

@@ -26,6 +26,7 @@ class AssetManager {
   static AssetManager& Instance();
 
   // Chooses the bundle root for the running platform; until then no asset is handed out.
+  // Bundles opened from another root before are forgotten.
   void Init();
   // Init with an explicit root (tests, tools); forgets the bundles opened so far.
   void InitWithRoot(std::string root);
