@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -16,7 +17,7 @@ void ScratchImage::ReadFields(const Json& j) {
   brushRadius = ReadFloat(j, "brushRadius", brushRadius);
   if (brushRadius <= 0) throw FieldError("brushRadius", "expected a radius above 0");
   const int cols = ReadInt(j, "gridColumns", columns_), rows = ReadInt(j, "gridRows", rows_);
-  if (cols < 1 || rows < 1 || cols * rows > 1 << 20) throw FieldError("gridColumns", "expected a grid of 1 to 1048576 cells");
+  if (cols < 1 || rows < 1 || static_cast<int64_t>(cols) * rows > (int64_t{1} << 20)) throw FieldError("gridColumns", "expected a grid of 1 to 1048576 cells");
   SetGrid(cols, rows);
 }
 

@@ -173,6 +173,7 @@ const BadField kBadFields[] = {
     {"GridCountZero", R"({"type": "GridLayoutGroup", "constraintCount": 0})", "constraintCount"},
     {"PaddingNotObject", R"({"type": "VerticalLayoutGroup", "padding": 4})", "padding"},
     {"ScratchGridEmpty", R"({"type": "ScratchImage", "gridColumns": 0})", "gridColumns"},
+    {"ScratchGridHuge", R"({"type": "ScratchImage", "gridColumns": 100000, "gridRows": 100000})", "gridColumns"},
     {"UnknownStartAnimation", R"({"type": "SkeletonAnimation", "animations": [], "animation": "run"})", "animation"},
     {"FieldOfViewFlat", R"({"type": "Camera", "fieldOfView": 0})", "fieldOfView"},
     {"UvRectShort", R"({"type": "RawImage", "uvRect": [0, 0, 1]})", "uvRect"},
