@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_manager.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -191,6 +192,40 @@ TEST_F(UIManagerTest, EveryButtonOfAWindowGetsItsClickSoundIncludingHiddenOnes) 
     EXPECT_EQ(w->FindControl(path)->GetComponents<GF::ButtonAudio>().size(), 1u) << path;
   }
   EXPECT_EQ(w->Control<eng::Button>("Panel/missing"), nullptr);
+}
+
+TEST_F(UIManagerTest, ADelayedButtonShowsAfterTheAdvertDelayInRealTime) {
+  ui->OpenUI(EUITYPE::UIBuild);
+  TestWindow* w = Window(EUITYPE::UIBuild);
+  eng::Button* later = w->Control<eng::Button>("Panel/btnLater");
+  const double wait = GF::DataManager::Instance().config.AdsDelay + 1.0;
+  eng::Time::SetTimeScale(0);  // a paused game still shows it
+  w->Delay2ShowButton(later, 1.0f);
+  world.RunRealSeconds(wait - 0.05, 0.01);
+  EXPECT_FALSE(later->gameObject().ActiveSelf());
+  world.RunRealSeconds(0.1, 0.01);
+  EXPECT_TRUE(later->gameObject().ActiveSelf());
+  EXPECT_LT(later->transform().LocalScale().x, 1.0f) << "it scales in";
+  world.RunRealSeconds(0.3, 0.01);
+  EXPECT_FLOAT_EQ(later->transform().LocalScale().x, 1.0f);
+}
+
+TEST_F(UIManagerTest, ADelayedButtonOfAClosedWindowIsForgotten) {
+  ui->OpenUI(EUITYPE::UIBuild);
+  TestWindow* w = Window(EUITYPE::UIBuild);
+  w->Delay2ShowButton(w->Control<eng::Button>("Panel/btnLater"), 0.0f);
+  ui->CloseUI(w);
+  world.RunRealSeconds(GF::DataManager::Instance().config.AdsDelay + 1.0, 0.05);
+  EXPECT_FALSE(ui->IsOpen(EUITYPE::UIBuild));
+}
+
+TEST_F(UIManagerTest, TheRootSwitchesTheCanvasBetweenCameraAndOverlay) {
+  auto* canvas = root->GetComponent<eng::Canvas>();
+  root->ChangeRenderMode(eng::RenderMode::ScreenSpaceOverlay);
+  EXPECT_EQ(canvas->renderMode, eng::RenderMode::ScreenSpaceOverlay);
+  root->ChangeRenderMode(eng::RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(canvas->renderMode, eng::RenderMode::ScreenSpaceCamera);
+  EXPECT_EQ(canvas->WorldCamera(), ui->UICamera());
 }
 
 TEST_F(UIManagerTest, TypedLookUpFindsOpenWindowsByTypeOrClass) {
