@@ -86,6 +86,8 @@ void GameObject::BeforeReparent() {
   if (transform_.Parent() == nullptr && scene_) {
     auto& roots = scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+  } else if (transform_.Parent()) {
+    scene_ = scene();  // taken out to the root, it stays in the scene it was in
   }
 }
 

@@ -55,9 +55,10 @@ Vec3 Quat::EulerAngles() const {
     ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   } else {
+    // Pitched straight up or down: yaw and roll turn about the same axis; all of it goes to yaw.
     float m01 = 2 * (q.x * q.y - q.w * q.z);
     float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    ey = std::atan2(-m01, m00);
+    ey = std::atan2(sx > 0 ? m01 : -m01, m00);
     ez = 0;
   }
   return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};

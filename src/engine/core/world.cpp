@@ -9,9 +9,16 @@
 namespace eng {
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first: when the current one ends, the newest of the rest takes over
+// (tests may end their worlds in any order).
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
 }
+}  // namespace
 
-World::World() : previous_(g_current) {
+World::World() {
+  LiveWorlds().push_back(this);
   g_current = this;
   scenes_ = std::make_unique<SceneManager>(*this);
   if (const char* env = std::getenv("GAME_CONTENT_DIR")) contentDir = env;
@@ -37,7 +44,10 @@ World::~World() {
   }
   services_.clear();
   scenes_.reset();
-  g_current = (saved == this) ? previous_ : saved;
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (saved == this || !saved) saved = live.empty() ? nullptr : live.back();
+  g_current = saved;
 }
 
 World& World::Current() {
@@ -128,7 +138,7 @@ void World::Destroy(Object* target) {
     }
     for (auto& c : go->components_) c->destroying_ = true;
   }
-  pendingDestroy_.push_back(target);
+  pendingDestroy_.emplace_back(target);
 }
 
 void World::DestroyAfter(Object* target, double gameSeconds) {
@@ -208,12 +218,10 @@ void World::FreeObject(GameObject* go) {
     components_[c->slot_] = nullptr;
     componentsDirty_ = true;
   }
-  size_t idx = go->worldIndex_;
-  if (idx + 1 != objects_.size()) {
-    std::swap(objects_[idx], objects_.back());
-    objects_[idx]->worldIndex_ = idx;
-  }
-  objects_.pop_back();  // frees the object, its components and its life token
+  // The rest keep their creation order, so lookups by name find the oldest match.
+  const size_t idx = go->worldIndex_;
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(idx));  // frees the object and its life token
+  for (size_t i = idx; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
 }
 
 void World::FlushDelayedDestroys() {
@@ -228,9 +236,8 @@ void World::FlushDelayedDestroys() {
 
 void World::FlushDestroyed() {
   while (!pendingDestroy_.empty()) {
-    std::vector<Ref<Object>> batch;
-    batch.reserve(pendingDestroy_.size());
-    for (Object* o : pendingDestroy_) batch.emplace_back(o);
+    // Weak references: an object may have been freed at once (DestroyImmediate) since.
+    std::vector<Ref<Object>> batch = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& r : batch) {
       Object* o = r.Get();

@@ -127,7 +127,7 @@ class World {
   double fixedAccumulator_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where freed
-  std::vector<Object*> pendingDestroy_;
+  std::vector<Ref<Object>> pendingDestroy_;
   struct TimedDestroy {
     Ref<Object> target;
     double at;
@@ -139,7 +139,6 @@ class World {
   uint64_t lastComponentId_ = 0;
   int instantiating_ = 0;
   bool componentsDirty_ = false;
-  World* previous_ = nullptr;
 };
 
 // Clock accessors of the current world (the names the game code uses).
