@@ -99,22 +99,44 @@ fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
   return out;
 }
 
+constexpr const char* kJournals[] = {"-wal", "-shm", "-journal"};
+
+// A name is free only when neither it nor any journal name beside it is taken.
+bool IsFreeName(const fs::path& target) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(target, ec))) return false;
+  for (const char* journal : kJournals) {
+    if (fs::exists(fs::symlink_status(WithSuffix(target, journal), ec))) return false;
+  }
+  return true;
+}
+
 // Renames the file (and its journal files) to a free name with a timestamp; never overwrites.
+// A journal that cannot follow undoes the move: left behind it would be read into the new store.
 bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
   std::string base = ".bad-" + TimestampNow();
   std::error_code ec;
   for (int n = 1; n < 1000; ++n) {
     std::string suffix = n == 1 ? base : base + "-" + std::to_string(n);
     fs::path target = WithSuffix(file, suffix);
-    if (fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec)) continue;
+    if (!IsFreeName(target)) continue;
     fs::rename(file, target, ec);
     if (ec) {
       error = ec.message();
       return false;
     }
-    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+    std::vector<const char*> moved;
+    for (const char* journal : kJournals) {
       fs::path from = WithSuffix(file, journal);
-      if (fs::exists(from, ec)) fs::rename(from, WithSuffix(target, journal), ec);
+      if (!fs::exists(fs::symlink_status(from, ec))) continue;
+      fs::rename(from, WithSuffix(target, journal), ec);
+      if (ec) {
+        error = "its journal " + QuotedPath(from) + " cannot be moved: " + ec.message();
+        for (const char* back : moved) fs::rename(WithSuffix(target, back), WithSuffix(file, back), ec);
+        fs::rename(target, file, ec);
+        return false;
+      }
+      moved.push_back(journal);
     }
     movedTo = target;
     return true;

@@ -9,6 +9,7 @@
 #include "engine/platform/local_device.hpp"
 #include "engine/platform/paths.hpp"
 #include "temp_folder.hpp"
+#include "test_environment.hpp"
 
 namespace eng {
 namespace {
@@ -144,6 +145,7 @@ TEST(LocalDevice, KeepsItsIdInTheWritableFolderAndNeverLogsIt) {
   EXPECT_EQ(LocalDevice().DeviceId(), id);
   EXPECT_TRUE(std::filesystem::exists(dir / "install_id"));
   for (const auto& line : log.Lines()) EXPECT_EQ(line.find(id), std::string::npos) << line;
+  test::UseTestWritableDir();
 }
 
 TEST(LocalDevice, RefusesPagesThatAreNotHttpsPagesOfTheBuild) {

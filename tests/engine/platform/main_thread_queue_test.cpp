@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,27 @@ TEST(MainThreadQueue, OtherThreadsMayPost) {
   for (auto& t : threads) t.join();
   q.Pump(0);
   EXPECT_EQ(runs, 400);
+}
+
+TEST(MainThreadQueue, PostsFromOtherThreadsDuringPumpsRunOnceEachInTheirOrder) {
+  MainThreadQueue q;
+  constexpr int kThreads = 4, kPosts = 2000;
+  std::vector<std::vector<int>> seen(kThreads);  // touched by the pumping thread only
+  std::atomic<int> finished{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPosts; ++i) q.Post([&, t, i] { seen[t].push_back(i); });
+      ++finished;
+    });
+  while (finished < kThreads) q.Pump(0.016);
+  for (auto& t : threads) t.join();
+  q.Pump(0.016);
+  EXPECT_EQ(q.PendingCount(), 0u);
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPosts)) << "thread " << t;
+    for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/platform/content_files.hpp"
 #include "temp_folder.hpp"
+#include "test_environment.hpp"
 
 namespace eng {
 namespace {
@@ -49,12 +50,14 @@ TEST(Paths, CommandLineFlagsSetTheFolders) {
   EXPECT_EQ(Paths::ContentDir(), d);
   EXPECT_EQ(Paths::WritableDir(), dir / "c");
   Paths::SetContentDir(GAME_CONTENT_DIR);
+  test::UseTestWritableDir();
 }
 
 TEST(Paths, TheWritableFolderIsCreatedWhenAskedFor) {
   test::TempFolder dir;
   Paths::SetWritableDir(dir / "user" / "data");
   EXPECT_TRUE(std::filesystem::is_directory(Paths::WritableDir()));
+  test::UseTestWritableDir();
 }
 
 class ContentFiles : public testing::Test {

@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
+#include <set>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/stored_settings.hpp"
@@ -348,6 +352,157 @@ TEST(SettingsStore, AKilledWriterLeavesTheLastCommittedFrame) {
   EXPECT_GE(frame, committed);
   for (int k = 0; k < kKeys; ++k) ASSERT_EQ(store->GetInt("key" + std::to_string(k), -1), frame) << "key" << k;
   EXPECT_EQ(store->GetString("blob"), std::string(3000, static_cast<char>('a' + frame % 26)));
+}
+
+// Kills the writer from inside its own commit: after the statement that begins the frame and a
+// number of rows, with more written than the page cache holds, so uncommitted pages already
+// sit in the journal when the process dies.
+std::atomic<int> g_statementsUntilKill{0};
+
+int KillAtStatement(unsigned, void*, void*, void*) {
+  if (g_statementsUntilKill.load() > 0 && g_statementsUntilKill.fetch_sub(1) == 1) raise(SIGKILL);
+  return 0;
+}
+
+int ArmKillOnConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &KillAtStatement, nullptr);
+  return SQLITE_OK;
+}
+
+TEST(SettingsStore, AWriterKilledInsideItsCommitLeavesThePreviousFrameWhole) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.db";
+  constexpr int kKeys = 300;
+  constexpr int kLastWholeFrame = 5;
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(toParent[0]);
+    close(toChild[1]);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&ArmKillOnConnection));
+    auto store = SettingsStore::Open(file);
+    for (int frame = 1; frame <= kLastWholeFrame; ++frame) {
+      for (int k = 0; k < kKeys; ++k) store->SetInt("key" + std::to_string(k), frame);
+      store->SetInt("frame", frame);
+      store->Commit();
+    }
+    char go = 0;
+    if (write(toParent[1], &go, 1) != 1 || read(toChild[0], &go, 1) != 1) _exit(1);
+    // The next frame turns every key into a long text: about 6 MB, three times the page cache.
+    for (int k = 0; k < kKeys; ++k) store->SetString("key" + std::to_string(k), std::string(20'000, 'n'));
+    store->SetInt("frame", kLastWholeFrame + 1);
+    g_statementsUntilKill = 1 + kKeys * 2 / 3;  // BEGIN, then two thirds of the rows
+    store->Commit();
+    _exit(2);  // not reached: the commit never completes
+  }
+  close(toParent[1]);
+  close(toChild[0]);
+  char ready = 0;
+  ASSERT_EQ(read(toParent[0], &ready, 1), 1);
+  const auto journalBefore = fs::file_size(file.string() + "-wal");
+  ASSERT_EQ(write(toChild[1], &ready, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(toParent[0]);
+  close(toChild[1]);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer died inside its commit";
+  EXPECT_GT(fs::file_size(file.string() + "-wal"), journalBefore + 1'000'000u)
+      << "uncommitted pages of the cut frame reached the journal";
+
+  LogCapture log;
+  auto store = SettingsStore::Open(file);
+  EXPECT_TRUE(log.Lines().empty()) << "the store opens cleanly";
+  EXPECT_EQ(store->GetInt("frame", -1), kLastWholeFrame);
+  for (int k = 0; k < kKeys; ++k)
+    ASSERT_EQ(store->GetInt("key" + std::to_string(k), -1), kLastWholeFrame) << "key" << k;
+  EXPECT_EQ(store->Count(), static_cast<size_t>(kKeys + 1));
+}
+
+// A snapshot of the files of an open store, as a crash would leave them: 50 keys in the main
+// file, 50 more committed in the write-ahead journal beside it.
+fs::path CrashLeftovers(const TempFolder& dir) {
+  const fs::path live = dir / "live.db";
+  auto store = SettingsStore::Open(live);
+  for (int i = 0; i < 50; ++i) store->SetInt("key" + std::to_string(i), i);
+  store->Commit();
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(live.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  for (int i = 50; i < 100; ++i) store->SetInt("key" + std::to_string(i), i);
+  store->Commit();
+  const fs::path copy = dir / "settings.db";
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::copy_file(live.string() + suffix, copy.string() + suffix);
+  return copy;
+}
+
+TEST(SettingsStore, AScribbledSharedMemoryFileIsRebuilt) {
+  TempFolder dir;
+  const fs::path file = CrashLeftovers(dir);
+  WriteFile(file.string() + "-shm", std::string(32768, '\x5a'));
+  LogCapture log;
+  auto store = SettingsStore::Open(file);
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(store->Count(), 100u);
+  EXPECT_EQ(store->GetInt("key99", -1), 99);
+}
+
+TEST(SettingsStore, ADamagedJournalCostsOnlyWhatItHeldAndNothingIsMovedAside) {
+  struct Case {
+    const char* name;
+    void (*damage)(const fs::path& wal);
+  } cases[] = {
+      {"garbage journal", [](const fs::path& wal) { WriteFile(wal, std::string(10000, '\x33')); }},
+      {"torn last frame", [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) - 100); }},
+      {"journal lost", [](const fs::path& wal) { fs::remove(wal); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = CrashLeftovers(dir);
+    fs::remove(file.string() + "-shm");
+    c.damage(file.string() + "-wal");
+    LogCapture log;
+    auto store = SettingsStore::Open(file);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_EQ(store->Count(), 50u) << "the main file's keys are all there, the journal's frame is gone whole";
+    EXPECT_EQ(store->GetInt("key49", -1), 49);
+    EXPECT_FALSE(store->HasKey("key50"));
+    EXPECT_TRUE(MovedAsideStores(dir.path(), "settings.db.bad-").empty());
+    store->SetInt("after", 1);
+    store->Commit();
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(file)->GetInt("after"), 1) << "the store goes on working";
+  }
+}
+
+TEST(SettingsStore, MovingABadFileAsideNeverOverwritesEarlierJournals) {
+  TempFolder dir;
+  const fs::path file = dir / "settings.db";
+  WriteFile(file, "garbage");
+  WriteFile(file.string() + "-shm", "this run's shared memory");
+  // Journals of an earlier bad file under every name this move could pick in the next seconds.
+  std::vector<fs::path> earlier;
+  const auto now = std::chrono::system_clock::now();
+  for (int s = 0; s < 3; ++s) {
+    std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    earlier.push_back(file.string() + ".bad-" + stamp + "-shm");
+    WriteFile(earlier.back(), "earlier journal");
+  }
+  LogCapture log;
+  auto store = SettingsStore::Open(file);
+  for (const auto& p : earlier) EXPECT_EQ(ReadFile(p), "earlier journal") << p;
+  auto moved = MovedAsideStores(dir.path(), "settings.db.bad-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadFile(moved[0]), "garbage");
+  EXPECT_EQ(ReadFile(moved[0].string() + "-shm"), "this run's shared memory");
 }
 
 TEST(StoredSettings, ForwardsToTheInstalledStore) {
