@@ -28,6 +28,7 @@ class CameraRegistry : public WorldService {
 void Camera::ReadFields(const Json& j) {
   orthographic = ReadBool(j, "orthographic", orthographic);
   orthographicSize = ReadFloat(j, "orthographicSize", orthographicSize);
+  if (!(orthographicSize > 0)) throw FieldError("orthographicSize", "expected a size above 0");
   fieldOfView = ReadFloat(j, "fieldOfView", fieldOfView);
   if (fieldOfView <= 0 || fieldOfView >= 180) throw FieldError("fieldOfView", "expected degrees between 0 and 180");
   nearClipPlane = ReadFloat(j, "nearClipPlane", nearClipPlane);

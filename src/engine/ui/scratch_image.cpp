@@ -44,7 +44,7 @@ bool ScratchImage::IsErased(int column, int row) const {
 
 int ScratchImage::StampLocal(Vec2 local) {
   const UiRect r = rectTransform().Rect();
-  if (r.width <= 0 || r.height <= 0) return 0;
+  if (r.width <= 0 || r.height <= 0 || !(brushRadius > 0)) return 0;
   const float cw = r.width / static_cast<float>(columns_), ch = r.height / static_cast<float>(rows_);
   const int c0 = std::max(0, static_cast<int>(std::floor((local.x - brushRadius - r.x) / cw)));
   const int c1 = std::min(columns_ - 1, static_cast<int>(std::floor((local.x + brushRadius - r.x) / cw)));
@@ -77,14 +77,36 @@ void ScratchImage::EraseAt(Vec2 uiPoint) {
 void ScratchImage::EraseStroke(Vec2 uiFrom, Vec2 uiTo) {
   const auto a = rectTransform().UiToLocal(uiFrom);
   const auto b = rectTransform().UiToLocal(uiTo);
-  if (!a || !b) return;
-  // Stamps half a radius apart, so a fast stroke leaves no gaps.
-  const float length = Vec2::Distance(*a, *b);
-  const int steps = std::max(1, static_cast<int>(std::ceil(length / (brushRadius * 0.5f))));
+  if (!a || !b || !(brushRadius > 0)) return;
+  // Only the part of the stroke within a brush radius of the card can erase anything, so a
+  // finger coming from far off the card costs no more than one across it.
+  const UiRect r = rectTransform().Rect();
+  float t0 = 0, t1 = 1;
+  const Vec2 d = *b - *a;
+  const float lo[2] = {r.x - brushRadius, r.y - brushRadius};
+  const float hi[2] = {r.x + r.width + brushRadius, r.y + r.height + brushRadius};
+  const float from[2] = {a->x, a->y}, dir[2] = {d.x, d.y};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::fabs(dir[axis]) < 1e-12f) {
+      if (from[axis] < lo[axis] || from[axis] > hi[axis]) return;
+      continue;
+    }
+    float enter = (lo[axis] - from[axis]) / dir[axis], leave = (hi[axis] - from[axis]) / dir[axis];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    if (t0 > t1) return;
+  }
+  const Vec2 p0 = *a + d * t0, p1 = *a + d * t1;
+  // Stamps half a radius apart, so a fast stroke leaves no gaps; capped so that a needle of
+  // a brush stays a bounded amount of work.
+  const double length = Vec2::Distance(p0, p1);
+  const double wanted = std::ceil(length / (static_cast<double>(brushRadius) * 0.5));
+  const int steps = static_cast<int>(std::clamp(wanted, 1.0, 65536.0));
   int fresh = 0;
   for (int i = 0; i <= steps; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(steps);
-    fresh += StampLocal(*a + (*b - *a) * t);
+    fresh += StampLocal(p0 + (p1 - p0) * t);
   }
   Report(fresh);
 }

@@ -29,7 +29,12 @@ void Toggle::Awake() {
 }
 
 void Toggle::OnEnable() {
-  if (ToggleGroup* g = group_.Get()) g->Register(this);
+  ToggleGroup* g = group_.Get();
+  if (!g) return;
+  g->Register(this);
+  // Back from being hidden while on: it wins, so the group still keeps one on. Before the
+  // group's first frame the group settles the template's states itself.
+  if (isOn_ && g->started_ && g->IsActiveAndEnabled()) g->NotifyToggleOn(this, true);
 }
 
 void Toggle::OnDisable() {
@@ -102,7 +107,10 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
   allowSwitchOff = saved;
 }
 
-void ToggleGroup::Start() { EnsureValidState(); }
+void ToggleGroup::Start() {
+  started_ = true;
+  EnsureValidState();
+}
 
 void ToggleGroup::EnsureValidState() {
   if (!allowSwitchOff && !AnyTogglesOn() && !toggles_.empty()) toggles_.front()->SetIsOn(true);

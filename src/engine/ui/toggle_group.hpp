@@ -32,6 +32,7 @@ class ToggleGroup : public Component {
   void EnsureValidState();
 
   std::vector<Toggle*> toggles_;
+  bool started_ = false;
 };
 
 }  // namespace eng

@@ -222,6 +222,9 @@ PressResult UiTestDriver::ScratchAll(std::string_view path) {
   if (go && !scratch) return Refuse(Refusal::WrongKind, Named(*go) + " has no scratch-off image");
   PressResult r = CanPress(go, path);
   if (!r) return r;
+  if (!(scratch->brushRadius > 0))
+    return Refuse(Refusal::NotReachable, Named(*go) + " has no brush to scratch with (radius " +
+                                             std::to_string(scratch->brushRadius) + ")");
   // Rows no further apart than the brush radius, so every cell centre is passed within reach.
   const UiRect rect = scratch->rectTransform().Rect();
   const int rows = std::max(1, static_cast<int>(std::ceil(rect.height / scratch->brushRadius)));

@@ -16,14 +16,15 @@
 namespace eng::testing {
 namespace {
 
-// Canvas "UIRoot" (order 0) with layer roots MainRoot and TipRoot; windows A and B under
-// MainRoot; a second canvas "Overlay" (order 5, inactive) above everything. Every button
-// sits at the screen centre.
+// Canvas "UIRoot" (order 0) with layer roots MainRoot, MiddleRoot and TipRoot, in that child
+// order as in the launcher scene; windows A and B under MainRoot; a second canvas "Overlay"
+// (order 5, inactive) above everything. Every button sits at the screen centre.
 class WindowTree : public UiFixture {
  public:
   WindowTree() {
     root = MakeCanvas("UIRoot", 0);
     mainRoot = MakeStretched("MainRoot", root);
+    middleRoot = MakeStretched("MiddleRoot", root);
     tipRoot = MakeStretched("TipRoot", root);
     windowA = MakeStretched("WindowA", mainRoot);
     windowB = MakeStretched("WindowB", mainRoot);
@@ -35,7 +36,12 @@ class WindowTree : public UiFixture {
   }
   int Clicks() const { return clicksA + clicksB + clicksOverlay; }
 
-  GameObject *root, *mainRoot, *tipRoot, *windowA, *windowB, *overlay;
+  // A window with a centred button on a layer root, opened now (so the newest on its layer).
+  Button* OpenWindowWithButton(const std::string& name, GameObject* layerRoot, int* clicks) {
+    return MakeButton("btn" + name, MakeStretched(name, layerRoot), {0, 0}, {200, 100}, clicks);
+  }
+
+  GameObject *root, *mainRoot, *middleRoot, *tipRoot, *windowA, *windowB, *overlay;
   Button *btnA, *btnB, *btnOverlay;
   int clicksA = 0, clicksB = 0, clicksOverlay = 0;
   const Vec2 centre{375, 667};
@@ -77,6 +83,19 @@ const HitCase kHitCases[] = {
        t.windowB->transform().SetAsLastSibling();
      },
      "btnA", "btnA"},
+    {"MiddleLayerWindowIsAboveMainWindowsOpenedLater",
+     [](WindowTree& t) {
+       t.windowA->transform().SetParent(&t.middleRoot->transform(), false);
+       t.OpenWindowWithButton("WindowC", t.mainRoot, nullptr);  // newest, but on the lowest layer
+     },
+     "btnA", "btnA"},
+    {"TipLayerWindowIsAboveMiddleWindowsOpenedLater",
+     [](WindowTree& t) {
+       t.windowB->transform().SetParent(&t.tipRoot->transform(), false);
+       t.windowA->transform().SetParent(&t.middleRoot->transform(), false);
+     },
+     "btnB", "btnB"},
+    {"WindowClosedThisFrameNoLongerCovers", [](WindowTree& t) { GameObject::Destroy(t.windowB); }, "btnA", "btnA"},
     {"HigherSortingOrderCanvasIsAbove", [](WindowTree& t) { t.overlay->SetActive(true); }, "btnOverlay",
      "btnOverlay"},
     {"LowerSortingOrderCanvasIsBelow",
@@ -167,6 +186,11 @@ const RefusalCase kRefusalCases[] = {
     {"CoveredByAHigherCanvas", [](WindowTree& t) { t.overlay->SetActive(true); }, "UIRoot/MainRoot/WindowB/btnB",
      Refusal::Covered},
     {"UncoveredOnceTheWindowAboveCloses", [](WindowTree& t) { t.windowB->SetActive(false); },
+     "UIRoot/MainRoot/WindowA/btnA", Refusal::None},
+    {"CoveredByAWindowOnAHigherLayer",
+     [](WindowTree& t) { t.windowA->transform().SetParent(&t.middleRoot->transform(), false); },
+     "UIRoot/MainRoot/WindowB/btnB", Refusal::Covered},
+    {"UncoveredOnceTheWindowAboveIsClosedThisFrame", [](WindowTree& t) { GameObject::Destroy(t.windowB); },
      "UIRoot/MainRoot/WindowA/btnA", Refusal::None},
     {"InactiveControl", [](WindowTree& t) { t.btnB->gameObject().SetActive(false); }, "UIRoot/MainRoot/WindowB/btnB",
      Refusal::Inactive},

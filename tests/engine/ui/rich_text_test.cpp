@@ -23,6 +23,16 @@ TEST(RichTextTest, StripsSupportedTagsAndKeepsEverythingElse) {
       {"<sprite=1>", "<sprite=1>"},
       {"unclosed <color=#ffffff>tail", "unclosed tail"},
       {"stray </color> end", "stray  end"},
+      // Malformed colour and size tags are shown as written; their end tags still close nothing.
+      {"<color=#12345>five digits</color>", "<color=#12345>five digits"},
+      {"<color=#gg0000>not hex</color>", "<color=#gg0000>not hex"},
+      {"<color=#ff0000 never closed", "<color=#ff0000 never closed"},
+      {"<size=abc>x</size>", "<size=abc>x"},
+      {"<size=-4>x</size>", "<size=-4>x"},
+      {"<size=>x</size>", "<size=>x"},
+      {"<size=99999999999>too big</size>", "<size=99999999999>too big"},
+      {"<<color=#ff0000>>x</color>", "<>x"},
+      {"<color=#ff0000>a<size=20>b</color>c</size>", "abc"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(StripRichText(c.in), c.plain) << c.in;
@@ -41,6 +51,16 @@ TEST(RichTextTest, RunsCarryNestedColourAndSize) {
   EXPECT_FALSE(runs[3].size);
   EXPECT_EQ(runs[4].text, "e");
   EXPECT_FALSE(runs[4].color);
+}
+
+TEST(RichTextTest, CrossedTagsCloseTheirOwnKindOnly) {
+  const auto runs = ParseRichText("<color=#ff0000>a<size=20>b</color>c</size>d");
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_TRUE(runs[1].color && runs[1].size);
+  EXPECT_EQ(runs[2].text, "c");
+  EXPECT_FALSE(runs[2].color);
+  EXPECT_EQ(*runs[2].size, 20);
+  EXPECT_FALSE(runs[3].color || runs[3].size);
 }
 
 TEST(RichTextTest, TextWithRichTextOffShowsTagsAsWritten) {

@@ -61,6 +61,30 @@ TEST_F(ScratchTest, ScaledCardErasesInItsOwnUnits) {
   EXPECT_NEAR(card->ErasedFraction(), 0.2f, 1e-4);
 }
 
+TEST_F(ScratchTest, CardWithoutABrushErasesNothingAndTheDriverSaysWhy) {
+  card->brushRadius = 0;
+  const PressResult r = ui.ScratchAll("Canvas/Card");
+  EXPECT_EQ(r.refusal, Refusal::NotReachable);
+  EXPECT_NE(r.reason.find("brush"), std::string::npos) << r.reason;
+  ASSERT_TRUE(ui.Scratch("Canvas/Card", {0, 0.5f}, {1, 0.5f}));
+  EXPECT_FLOAT_EQ(card->ErasedFraction(), 0.0f);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ScratchTest, StrokeFromFarOffTheCardErasesWhatItCrossesAndNothingElse) {
+  card->EraseStroke({-1e6f, 667}, {1e6f, 667});
+  EXPECT_NEAR(card->ErasedFraction(), 0.2f, 1e-4) << "the two middle rows";
+  reports.clear();
+  card->EraseStroke({-1e6f, 900}, {1e6f, 900});  // well above the card
+  card->EraseStroke({275, 2000}, {275, 1000});   // straight down, stopping above it
+  EXPECT_TRUE(reports.empty());
+  // Only the end inside the card: the left half of the top row.
+  card->EraseStroke({-1e6f, 712}, {375, 712});
+  EXPECT_TRUE(card->IsErased(0, 9));
+  EXPECT_TRUE(card->IsErased(9, 9));
+  EXPECT_FALSE(card->IsErased(11, 9));
+}
+
 TEST_F(ScratchTest, NonInteractableCardIsRefusedAndStaysCovered) {
   canvas->AddComponent<CanvasGroup>()->interactable = false;
   EXPECT_EQ(ui.ScratchAll("Canvas/Card").refusal, Refusal::NotInteractable);

@@ -176,6 +176,7 @@ const BadField kBadFields[] = {
     {"ScratchGridHuge", R"({"type": "ScratchImage", "gridColumns": 100000, "gridRows": 100000})", "gridColumns"},
     {"UnknownStartAnimation", R"({"type": "SkeletonAnimation", "animations": [], "animation": "run"})", "animation"},
     {"FieldOfViewFlat", R"({"type": "Camera", "fieldOfView": 0})", "fieldOfView"},
+    {"OrthographicSizeZero", R"({"type": "Camera", "orthographic": true, "orthographicSize": 0})", "orthographicSize"},
     {"UvRectShort", R"({"type": "RawImage", "uvRect": [0, 0, 1]})", "uvRect"},
 };
 

@@ -109,6 +109,21 @@ TEST_F(ToggleGroupTest, AnInactiveToggleLeavesTheGroup) {
   EXPECT_TRUE(b->IsOn()) << "a toggle outside the group keeps its own state";
 }
 
+TEST_F(ToggleGroupTest, AToggleShownAgainWhileOnTurnsTheOthersOff) {
+  world.Step(1.0 / 30);  // A is on
+  b->SetIsOn(true);
+  b->gameObject().SetActive(false);
+  a->SetIsOn(true);
+  events.clear();
+  b->gameObject().SetActive(true);
+  EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{b}));
+  EXPECT_EQ(events, (std::vector<std::string>{"A-"}));
+  c->gameObject().SetActive(false);
+  c->gameObject().SetActive(true);  // shown again while off: nothing changes
+  EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{b}));
+  EXPECT_EQ(events, (std::vector<std::string>{"A-"}));
+}
+
 TEST_F(ToggleTest, GroupFromTemplatePath) {
   const char* text = R"({
     "name": "Tabs", "components": [{"type": "RectTransform"}, {"type": "ToggleGroup"}],
