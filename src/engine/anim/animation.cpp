@@ -121,6 +121,11 @@ void Animation::SetSpeed(const std::string& name, float speed) {
     WarnOnce("has no clip '" + name + "'");
     return;
   }
+  if (!std::isfinite(speed)) {
+    // A zero service time gives length / 0: the clip keeps the speed it had.
+    WarnOnce("the speed of the clip '" + name + "' must be a finite number");
+    return;
+  }
   states_[i].speed = speed;
 }
 
@@ -171,14 +176,15 @@ void Animation::Update() {
       }
       if (s.speed > 0) Collect(s, prev, next, first, due);
     } else if (s.speed > 0) {
-      const long long p0 = static_cast<long long>(std::floor(prev / len));
-      const long long p1 = static_cast<long long>(std::floor(next / len));
+      // Pass numbers stay doubles: a very fast clip must not overflow an integer.
+      const double p0 = std::floor(prev / len), p1 = std::floor(next / len);
       const double a = prev - p0 * len, b = next - p1 * len;
       if (p0 == p1) {
         Collect(s, a, b, first, due);
       } else {
         Collect(s, a, len, first, due);
-        for (long long k = 1; k < std::min(p1 - p0, kMaxPassesPerFrame); ++k) Collect(s, 0, len, true, due);
+        const double whole = std::min(p1 - p0, static_cast<double>(kMaxPassesPerFrame));
+        for (double k = 1; k < whole; ++k) Collect(s, 0, len, true, due);
         Collect(s, 0, b, true, due);
       }
     }

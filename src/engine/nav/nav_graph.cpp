@@ -187,11 +187,19 @@ NavGraph::PointPath NavGraph::FindPath(Vec3 from, Vec3 to, int mask) const {
   out.found = true;
   out.endNodeId = nodes_[path.back()].id;
 
-  // Two points on the graph that join it at a common node go straight to each other.
-  bool shared = false;
-  for (const Attachment& s : starts)
-    for (const Attachment& g : goals) shared |= s.index == g.index;
-  if (startOnGraph && endOnGraph && shared && Vec3::Distance(from, to) <= length) {
+  // Two points on one edge (or one at a node of the other's edge) go straight to each other.
+  // Points on two edges that only meet at a node walk round that node: straight across would
+  // cut the corner off the graph.
+  auto within = [](const std::vector<Attachment>& inner, const std::vector<Attachment>& outer) {
+    for (const Attachment& a : inner) {
+      bool found = false;
+      for (const Attachment& b : outer) found |= a.index == b.index;
+      if (!found) return false;
+    }
+    return true;
+  };
+  if (startOnGraph && endOnGraph && (within(starts, goals) || within(goals, starts)) &&
+      Vec3::Distance(from, to) <= length) {
     out.corners = {to};
     return out;
   }
@@ -213,10 +221,14 @@ Vec3 ReadPosition(const Json& j, const std::string& where) {
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
+bool IsInt(const Json& v) {
+  return v.is_number_integer() && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
 int ReadInt(const Json& parent, const char* key, const std::string& where) {
   auto it = parent.find(key);
   if (it == parent.end()) throw JsonFault{where, std::string("missing \"") + key + "\""};
-  if (!it->is_number_integer()) throw JsonFault{where + "." + key, "expected an integer"};
+  if (!IsInt(*it)) throw JsonFault{where + "." + key, "expected an integer"};
   return it->get<int>();
 }
 
@@ -249,7 +261,7 @@ std::optional<NavGraph> NavGraph::FromJson(const Json& j, const std::string& sou
       for (size_t i = 0; i < edges->size(); ++i) {
         const Json& e = (*edges)[i];
         std::string where = "edges[" + std::to_string(i) + "]";
-        if (!e.is_array() || e.size() != 2 || !e[0].is_number_integer() || !e[1].is_number_integer())
+        if (!e.is_array() || e.size() != 2 || !IsInt(e[0]) || !IsInt(e[1]))
           throw JsonFault{where, "expected a pair of node ids"};
         int a = e[0].get<int>(), b = e[1].get<int>();
         if (a == b) throw JsonFault{where, "an edge joins node " + std::to_string(a) + " to itself"};

@@ -60,12 +60,13 @@ void RegisterNavComponents() {
   SceneManager::RegisterSection("navigation", [](Scene& scene, const Json& section) {
     std::string error;
     auto graph = NavGraph::FromJson(section, "Scenes/" + scene.Name() + ".json", error);
+    auto& nav = World::Current().Service<NavigationService>();
     if (!graph) {
       Log::Error(error + "; the scene has no navigation graph");
+      nav.SetGraph(scene.Name(), nullptr);  // not the graph of an earlier load of this name either
       return;
     }
-    World::Current().Service<NavigationService>().SetGraph(scene.Name(),
-                                                           std::make_shared<const NavGraph>(std::move(*graph)));
+    nav.SetGraph(scene.Name(), std::make_shared<const NavGraph>(std::move(*graph)));
   });
 }
 

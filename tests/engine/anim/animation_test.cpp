@@ -86,6 +86,43 @@ TEST_F(AnimationTest, EventsFireAtClipTimeOverSpeed) {
   }
 }
 
+TEST_F(AnimationTest, AClipSpedToLengthOverServiceTimeSpansTheRun) {
+  // The excavator's 12 s clip in a 6 s run: one pass, effects 0.483, 2.167, 3.817 and 5.517 s in.
+  anim->AddClip(Clip("wajueji_watu", 12));
+  for (float t : {0.966667f, 4.333333f, 7.633333f, 11.033333f})
+    anim->AddEvent("wajueji_watu", t, "Drag", AnimationEventArg::FromText("E1"));
+  log->handles = {"Drag"};
+  const float serviceTime = 6;
+  anim->SetSpeed("wajueji_watu", anim->ClipLength("wajueji_watu") / serviceTime);
+  const double start = world.clock().time;
+  anim->Play("wajueji_watu");
+  Frames(178);  // 5.93 s
+  EXPECT_TRUE(anim->IsPlaying("wajueji_watu"));
+  Frames(3);  // past 6 s
+  EXPECT_FALSE(anim->IsPlaying());
+  const double expected[] = {0.483, 2.167, 3.817, 5.517};
+  ASSERT_EQ(log->seen.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(log->seen[i].at - start, expected[i], kFrame) << "event " << i;
+
+  // A service time of 0 would ask for an endless speed: refused, the clip keeps its speed.
+  LogCapture capture;
+  anim->SetSpeed("wajueji_watu", anim->ClipLength("wajueji_watu") / 0.0f);
+  EXPECT_EQ(anim->Speed("wajueji_watu"), 2);
+  EXPECT_EQ(capture.Count("must be a finite number"), 1u);
+}
+
+TEST_F(AnimationTest, AVeryFastLoopFiresABoundedNumberOfEvents) {
+  anim->AddClip(Clip("spin", 1, true));
+  anim->AddEvent("spin", 0.5f, "Tick");
+  log->handles = {"Tick"};
+  anim->SetSpeed("spin", 1e30f);
+  anim->Play("spin");
+  Frames(2);
+  EXPECT_GT(log->seen.size(), 0u);
+  EXPECT_LE(log->seen.size(), 2u * 66u);
+  EXPECT_TRUE(anim->IsPlaying("spin"));
+}
+
 TEST_F(AnimationTest, EveryComponentThatHandlesTheNameHearsIt) {
   auto* other = machine->AddComponent<EventLog>();
   auto* deaf = machine->AddComponent<EventLog>();

@@ -187,6 +187,46 @@ TEST_F(NavAgentTest, TurnsToFaceItsWalkAtItsTurnSpeed) {
   EXPECT_TRUE(Approx(walker->transform().Forward(), Vec3{10, 0, -1}.Normalized(), 1e-3f));
 }
 
+// On one physics step a hook destroys walkers at once and later, and turns one off.
+struct WalkerCull : Component {
+  std::vector<GameObject*> now, later;
+  NavAgent* off = nullptr;
+  bool done = false;
+  void FixedUpdate() override {
+    if (done) return;
+    done = true;
+    for (GameObject* go : now) GameObject::DestroyImmediate(go);
+    for (GameObject* go : later) GameObject::Destroy(go);
+    off->SetEnabled(false);
+  }
+};
+
+TEST_F(NavAgentTest, WalkersDestroyedDuringAStepLeaveTheOthersWalking) {
+  std::vector<GameObject*> walkers;
+  for (int i = 0; i < 6; ++i) {
+    GameObject* go = world.CreateObject("w" + std::to_string(i));
+    auto* a = go->AddComponent<NavAgent>();
+    a->speed = 10;
+    a->SetDestination({20, 0, 0});
+    walkers.push_back(go);
+  }
+  auto& nav = world.Service<NavigationService>();
+  EXPECT_EQ(nav.AgentCount(), 7u);
+  Steps(5);
+  auto* cull = world.CreateObject("cull")->AddComponent<WalkerCull>();
+  cull->now = {walkers[1], walkers[4]};
+  cull->later = {walkers[2]};
+  cull->off = walkers[5]->GetComponent<NavAgent>();
+  Steps(1);  // w2 walked that step and was freed at the end of the frame
+  EXPECT_EQ(nav.AgentCount(), 3u);  // this test's agent, w0 and w3
+  Steps(150);
+  for (int i : {0, 3}) {
+    EXPECT_TRUE(walkers[i]->GetComponent<NavAgent>()->ReachedDestination()) << i;
+    EXPECT_TRUE(Approx(walkers[i]->transform().Position(), {20, 0, 0})) << i;
+  }
+  EXPECT_FALSE(walkers[5]->GetComponent<NavAgent>()->ReachedDestination());
+}
+
 TEST_F(NavAgentTest, SpeedChangesTakeEffectAtOnce) {
   agent->SetDestination({20, 0, 0});
   Steps(10);

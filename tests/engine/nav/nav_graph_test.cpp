@@ -78,6 +78,15 @@ TEST(NavGraphTest, PointPathsJoinTheGraphWhereThePointsAre) {
   ASSERT_TRUE(p.found);
   EXPECT_EQ(p.corners, (std::vector<Vec3>{{18, 0, 0}}));
 
+  // Points on two edges that meet at node 2 walk round the corner, not across the lawn.
+  p = g->FindPath({5, 0, 0}, {10, 0, 5}, 1);
+  ASSERT_TRUE(p.found);
+  EXPECT_EQ(p.corners, (std::vector<Vec3>{{10, 0, 0}, {10, 0, 5}}));
+  // One of them at the shared node itself: straight along the edge.
+  p = g->FindPath({10, 0, 0}, {10, 0, 5}, 1);
+  ASSERT_TRUE(p.found);
+  EXPECT_EQ(p.corners, (std::vector<Vec3>{{10, 0, 5}}));
+
   // A destination far from every outdoor node ends at the nearest one.
   p = g->FindPath({0, 0, 0}, {-5, 0, 30}, 1);
   ASSERT_TRUE(p.found);
@@ -123,6 +132,10 @@ TEST(NavGraphTest, MalformedSectionsNameTheFileAndThePlace) {
        "navigation.edges[0]: an edge joins node 1 to itself"},
       {R"({"nodes": [], "edges": [[1]]})", "navigation.edges[0]: expected a pair of node ids"},
       {R"({"nodes": [], "snapDistance": -1})", "navigation.snapDistance"},
+      // Ids beyond an int would wrap onto other nodes' ids.
+      {R"({"nodes": [{"id": 4294967297, "position": [0, 0, 0], "mask": 1}]})", "navigation.nodes[0].id: expected an integer"},
+      {R"({"nodes": [{"id": 1, "position": [0, 0, 0], "mask": 1}], "edges": [[1, 4294967297]]})",
+       "navigation.edges[0]: expected a pair of node ids"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

@@ -76,6 +76,8 @@ TEST_F(NavSceneTest, TheSceneBringsItsGraphAndItsAgentsWalkOnIt) {
 
 TEST_F(NavSceneTest, AMalformedSectionIsReportedWithTheFileAndLeavesNoGraph) {
   WriteScene("Broken", R"({"objects": [], "navigation": {"nodes": [{"id": 1, "position": [0, 0], "mask": 1}]}})");
+  // A graph left from an earlier load of that name (unloaded and loaded again in one frame).
+  world.Service<NavigationService>().SetGraph("Broken", std::make_shared<NavGraph>());
   LogCapture log;
   EXPECT_TRUE(Load("Broken"));  // the scene itself still loads
   EXPECT_TRUE(log.Contains("Scenes/Broken.json: navigation.nodes[0].position"));

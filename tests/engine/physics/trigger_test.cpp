@@ -166,3 +166,69 @@ TEST(TriggerWheels, ChildCollidersReportTheirTagAndReachTheBody) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Runs a handler on trigger entry and collision, the way a course object ends a car or itself.
+struct OnContact : Component, CollisionReceiver {
+  std::function<void(OnContact& self, Collider& other)> act;
+  void OnTriggerEnter(Collider& other) override {
+    if (act) act(*this, other);
+  }
+  void OnCollisionEnter(Collision& c) override {
+    if (act) act(*this, *c.collider);
+  }
+};
+
+TEST(PhysicsMidStep, HandlersThatDestroyAtOnceLeaveTheStepSound) {
+  struct Case {
+    const char* label;
+    bool zoneIsSolid;  // a wall instead of a trigger
+    bool actOnZone;    // the handler sits on the zone (else on each ball)
+    bool destroyOther;
+  };
+  const Case cases[] = {
+      {"the zone destroys what enters", false, true, true},
+      {"the zone destroys itself on the first entry", false, true, false},
+      {"each ball destroys itself on entry", false, false, false},
+      {"each ball destroys the zone on entry", false, false, true},
+      {"the wall destroys what hits it", true, true, true},
+      {"the wall destroys itself on the first hit", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::PhysicsFixture f;
+    GameObject* zone = f.Make("zone", {0, 0, 0});
+    f.Box(zone, {2, 2, 2}, !c.zoneIsSolid);
+    // Three balls that reach the zone in the same step, each with a body and a listener.
+    std::vector<Ref<test::Recorder>> logs;
+    for (float y : {-0.5f, 0.0f, 0.5f}) {
+      GameObject* ball = f.Make("ball", {-3, y, 0});
+      f.Sphere(ball, 0.3f);
+      f.Body(ball, {5, 0, 0});
+      logs.emplace_back(ball->AddComponent<test::Recorder>());
+      if (!c.actOnZone) ball->AddComponent<OnContact>()->act = [&c](OnContact& self, Collider& other) {
+        GameObject::DestroyImmediate(c.destroyOther ? &other.gameObject() : &self.gameObject());
+      };
+    }
+    if (c.actOnZone) zone->AddComponent<OnContact>()->act = [&c](OnContact& self, Collider& other) {
+      GameObject::DestroyImmediate(c.destroyOther ? &other.gameObject() : &self.gameObject());
+    };
+    f.Steps(60);
+    // Whatever was destroyed, the survivors heard at most one entry and no exit without it.
+    int survivors = 0;
+    for (const Ref<test::Recorder>& log : logs) {
+      const test::Recorder* r = log.Get();
+      if (!r) continue;
+      ++survivors;
+      const std::string enter = c.zoneIsSolid ? "hit zone" : "enter zone";
+      EXPECT_LE(r->Count(enter), 1);
+      EXPECT_LE(r->Count("exit zone"), r->Count(enter));
+    }
+    EXPECT_EQ(f.world.ObjectCount(), survivors + (f.world.Find("zone") ? 1u : 0u));
+  }
+}
+
+}  // namespace
+}  // namespace eng
