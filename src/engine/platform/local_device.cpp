@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/build_settings.hpp"
@@ -52,9 +53,12 @@ void LocalDevice::OpenUrl(const std::string& url) {
     Log::Warning("Cannot start the system browser (xdg-open)");
     return;
   }
-  // xdg-open hands the page over and returns at once; reaping it keeps no zombie.
-  int status = 0;
-  waitpid(pid, &status, 0);
+  // Without a desktop, xdg-open runs the browser itself and returns only when it is closed:
+  // reaped on a thread of its own, so the game neither freezes nor keeps a zombie.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
 }
 
 void LocalDevice::Quit() {

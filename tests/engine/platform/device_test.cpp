@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/build_settings.hpp"
@@ -13,6 +19,8 @@
 
 namespace eng {
 namespace {
+
+const std::filesystem::path kPackagedBuildSettings = std::filesystem::path(GAME_CONTENT_DIR) / "settings" / "services.json";
 
 TEST(DateTicks, KnownPointsInTime) {
   struct Case {
@@ -158,7 +166,41 @@ TEST(LocalDevice, RefusesPagesThatAreNotHttpsPagesOfTheBuild) {
                           "https://example.com/privacy; rm -rf /"})
     device.OpenUrl(url);
   EXPECT_EQ(log.Count("Refused to open"), 4u);
-  BuildSettings::Install(BuildSettings::Load(BuildSettings::DefaultFile()));
+  BuildSettings::Install(BuildSettings::Load(kPackagedBuildSettings));
+}
+
+// A stand-in for xdg-open on PATH: it writes the address it was given and then waits, as the
+// real one does when it has to run the browser itself, until the test lets it go.
+TEST(LocalDevice, OpensAListedPageWithoutAShellAndWithoutWaitingForTheBrowser) {
+  test::TempFolder dir;
+  const std::string page = "https://example.com/privacy?a=1&b=`id`;c=$HOME'\"";
+  test::WriteFile(dir / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.url\"\n"
+                                    "timeout 5 sh -c 'read line < \"$1\"' sh \"$0.release\"\n"
+                                    "touch \"$0.done\"\n");
+  std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+  ASSERT_EQ(mkfifo((dir / "xdg-open.release").c_str(), 0600), 0);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+  BuildSettings settings;
+  settings.pages["privacy"] = page;
+  BuildSettings::Install(settings);
+
+  LocalDevice().OpenUrl(page);
+  EXPECT_FALSE(std::filesystem::exists(dir / "xdg-open.done")) << "OpenUrl returned while the browser still runs";
+  setenv("PATH", oldPath.c_str(), 1);
+  BuildSettings::Install(BuildSettings::Load(kPackagedBuildSettings));
+  for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "xdg-open.url"); ++i) usleep(10'000);
+  ASSERT_TRUE(std::filesystem::exists(dir / "xdg-open.url")) << "the stand-in was started";
+  EXPECT_EQ(test::ReadFile(dir / "xdg-open.url"), page) << "the address arrives as one argument, untouched";
+  // Lets the stand-in end; never blocks on a stand-in that is no longer reading.
+  for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "xdg-open.done"); ++i) {
+    int fd = open((dir / "xdg-open.release").c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      if (write(fd, "go\n", 3) != 3) ADD_FAILURE() << "cannot release the stand-in";
+      close(fd);
+    }
+    usleep(10'000);
+  }
 }
 
 TEST(LocalDevice, QuitRunsTheAppsHandler) {

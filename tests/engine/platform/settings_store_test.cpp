@@ -56,6 +56,7 @@ TEST(SettingsStore, ValuesOfEveryKindSurviveReopening) {
     store->SetInt("max", std::numeric_limits<int>::max());
     store->SetFloat("Map1Money", 1234.5f);
     store->SetFloat("tiny", 1e-30f);
+    store->SetFloat("m_PlayTime", 180.0f);  // a whole number stays a float
     store->SetString("OfflineTime", "639012345678901234");
     store->SetString("empty", "");
     store->SetString("chinese", "驾校");
@@ -70,6 +71,8 @@ TEST(SettingsStore, ValuesOfEveryKindSurviveReopening) {
   EXPECT_EQ(store->GetInt("max"), std::numeric_limits<int>::max());
   EXPECT_EQ(store->GetFloat("Map1Money"), 1234.5f);
   EXPECT_EQ(store->GetFloat("tiny"), 1e-30f);
+  EXPECT_EQ(store->GetFloat("m_PlayTime"), 180.0f);
+  EXPECT_EQ(store->GetInt("m_PlayTime", -1), -1);
   EXPECT_EQ(store->GetString("OfflineTime"), "639012345678901234");
   EXPECT_TRUE(store->HasKey("empty"));
   EXPECT_EQ(store->GetString("empty", "default"), "");
@@ -77,7 +80,7 @@ TEST(SettingsStore, ValuesOfEveryKindSurviveReopening) {
   EXPECT_EQ(store->GetString("long"), longText);
   EXPECT_EQ(store->GetString("nul"), withNul);
   EXPECT_EQ(store->GetString("json"), R"({"Data":[]})");
-  EXPECT_EQ(store->Count(), 11u);
+  EXPECT_EQ(store->Count(), 12u);
 }
 
 TEST(SettingsStore, AbsentKeysGiveTheDefault) {
