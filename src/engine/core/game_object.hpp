@@ -141,6 +141,7 @@ class GameObject final : public Object {
   std::shared_ptr<const Json> sourceTemplate_;
   std::string sourceName_;
   size_t worldIndex_ = 0;
+  bool tornDown_ = false;  // OnDisable/OnDestroy done; freed at the end of the frame
 };
 
 template <class T>

@@ -27,12 +27,32 @@ World::World() {
 World::~World() {
   World* saved = g_current;
   g_current = this;  // teardown hooks may reach World::Current()
-  // Tear down every root so OnDisable/OnDestroy run (listeners unregister, saves happen).
-  while (!objects_.empty()) {
-    GameObject* root = objects_.front().get();
-    while (root->transform().Parent()) root = &root->transform().Parent()->gameObject();
-    DestroyImmediate(root);
+  // Tear down every tree, roots in creation order, so OnDisable/OnDestroy run (listeners unregister,
+  // saves happen) while every object still exists; objects made by those hooks go the same way.
+  for (bool again = true; again;) {
+    again = false;
+    std::vector<Ref<GameObject>> untorn;
+    for (const auto& o : objects_)
+      if (!o->tornDown_) untorn.emplace_back(o.get());
+    for (auto& r : untorn) {
+      GameObject* top = r.Get();
+      if (!top || top->tornDown_) continue;
+      while (top->transform().Parent() && !top->transform().Parent()->gameObject().tornDown_)
+        top = &top->transform().Parent()->gameObject();
+      TearDown(top);
+      again = true;
+    }
   }
+  // Then free them all at once (no hooks run from here on).
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->transform().Parent()) roots.push_back(o.get());
+  for (GameObject* root : roots) {
+    if (root->scene_) root->scene_->roots_.clear();
+    root->scene_ = nullptr;
+    FreeObject(root);
+  }
+  CompactObjects();
   pendingDestroy_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
     for (auto& [type, svc] : services_) {
@@ -156,6 +176,7 @@ void World::DestroyImmediate(Object* target) {
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     TearDown(go);
     FreeObject(go);
+    CompactObjects();
   } else if (auto* c = dynamic_cast<Component*>(target)) {
     TearDownComponent(c);
     GameObject& owner = c->gameObject();
@@ -195,6 +216,7 @@ void World::TearDown(GameObject* root) {
     for (Transform* k : g->transform().Children()) stack.push_back(&k->gameObject());
   }
   for (GameObject* g : order) {
+    g->tornDown_ = true;
     g->activeInHierarchy_ = false;
     for (size_t i = 0; i < g->components_.size(); ++i) TearDownComponent(g->components_[i].get());
   }
@@ -218,10 +240,23 @@ void World::FreeObject(GameObject* go) {
     components_[c->slot_] = nullptr;
     componentsDirty_ = true;
   }
+  // Leaves a hole that CompactObjects closes before any hook can see the list again.
+  objects_[go->worldIndex_].reset();  // frees the object, its components and its life token
+  ++objectHoles_;
+}
+
+void World::CompactObjects() {
+  if (objectHoles_ == 0) return;
   // The rest keep their creation order, so lookups by name find the oldest match.
-  const size_t idx = go->worldIndex_;
-  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(idx));  // frees the object and its life token
-  for (size_t i = idx; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+  size_t w = 0;
+  for (size_t r = 0; r < objects_.size(); ++r) {
+    if (!objects_[r]) continue;
+    objects_[r]->worldIndex_ = w;
+    if (w != r) objects_[w] = std::move(objects_[r]);
+    ++w;
+  }
+  objects_.resize(w);
+  objectHoles_ = 0;
 }
 
 void World::FlushDelayedDestroys() {
@@ -239,16 +274,22 @@ void World::FlushDestroyed() {
     // Weak references: an object may have been freed at once (DestroyImmediate) since.
     std::vector<Ref<Object>> batch = std::move(pendingDestroy_);
     pendingDestroy_.clear();
+    // Hooks for the whole batch first, then the objects are freed together.
+    std::vector<Ref<Object>> toFree;
     for (auto& r : batch) {
       Object* o = r.Get();
-      if (!o) continue;  // freed with an ancestor
+      if (!o) continue;  // freed at once by a hook
       if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (go->tornDown_) continue;  // went with an ancestor
         TearDown(go);
-        if (r.Get()) FreeObject(go);
+        toFree.push_back(r);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         DestroyImmediate(c);
       }
     }
+    for (auto& r : toFree)
+      if (Object* o = r.Get()) FreeObject(static_cast<GameObject*>(o));
+    CompactObjects();
   }
 }
 

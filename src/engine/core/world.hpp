@@ -120,11 +120,13 @@ class World {
   void TearDown(GameObject* go);
   void TearDownComponent(Component* c);
   void FreeObject(GameObject* go);
+  void CompactObjects();
   void NotifyDisabled(Component& c, bool objectDeactivated);
   static void EnsureStarted(Component* c);
 
   Clock clock_;
   double fixedAccumulator_ = 0;
+  size_t objectHoles_ = 0;  // freed slots of objects_ not yet closed
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where freed
   std::vector<Ref<Object>> pendingDestroy_;
