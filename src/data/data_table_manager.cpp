@@ -1,5 +1,6 @@
 #include "data/data_table_manager.hpp"
 
+#include <optional>
 #include <unordered_map>
 
 #include "data/data_error.hpp"
@@ -167,12 +168,22 @@ void DataTableManager::Report(const DataTableBase& table, const std::string& ass
 
 void DataTableManager::ReadData(DataTableBase& table, const std::string& assetName, int /*priority*/,
                                 std::any userData) {
-  // Loads run in the order asked; the priority of the request changes nothing here.
-  auto job = [this, alive = std::weak_ptr<char>(alive_), tablePtr = &table, assetName,
-              userData = std::move(userData)] {
+  // Loads run in the order asked; the priority of the request changes nothing here. The table
+  // is found again by its key when the load runs: it may have been destroyed meanwhile.
+  std::optional<Key> key;
+  for (const auto& [k, t] : tables_)
+    if (t.get() == &table) key = k;
+  if (!key) {
+    eng::Log::Error("Data table '" + table.FullName() + "' does not belong to this manager; nothing is loaded.");
+    return;
+  }
+  auto job = [this, alive = std::weak_ptr<char>(alive_), key = *key, assetName, userData = std::move(userData)] {
     if (alive.expired()) return;
-    TableLoadResult result = LoadNow(*tablePtr, assetName, userData);
-    Report(*tablePtr, assetName, result, userData);
+    auto it = tables_.find(key);
+    if (it == tables_.end()) return;  // destroyed before its frame came
+    DataTableBase& target = *it->second;
+    TableLoadResult result = LoadNow(target, assetName, userData);
+    Report(target, assetName, result, userData);
   };
   if (!eng::World::HasCurrent()) {
     eng::Log::Error("Data table '" + table.FullName() + "' was asked for with no world running; loading it now.");

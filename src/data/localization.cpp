@@ -18,6 +18,12 @@ Localization::LoadResult Localization::LoadRows(const std::filesystem::path& roo
     result.error = "error : " + file;
     return result;
   }
+  if (text->empty()) {
+    // FromJson takes empty text as "absent" without a word; here it is a broken package.
+    result.error = file + ": empty file";
+    eng::Log::Warning(result.error);
+    return result;
+  }
   auto list = FromJson<Serialization<LocalizationData>>(*text, file);
   if (!list) {
     result.error = file + ": empty or unreadable";

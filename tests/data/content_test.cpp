@@ -138,15 +138,17 @@ class ContentTest : public ::testing::Test {
     if (mapIndex == 1) return TasksOf<DRMap2Task>();
     return TasksOf<DRMap3Task>();
   }
-  // Experience of a fully bought map (buildings 20 each, every equipment level 1).
-  static int FullExperience(int mapIndex) {
+  // Experience the fifth star needs (the map's TotalExp): a fully bought map (buildings 20 each,
+  // every equipment level 1) less what the default levels carry (the scene's DefaultExp), since
+  // the star count starts from zero at the default levels.
+  static int FiveStarExperience(int mapIndex) {
     int total = 0;
     for (const DRBuilding* b : Rows<DRBuilding>()) {
       if (MapOfName(b->Name()) != mapIndex) continue;
-      total += 20;
+      total += 20 - 20 * b->DefaultLevel();
       for (const DefaultEquipmentData& entry : b->Equipment().Equipments) {
         const DREquipment* e = EquipmentRow(entry.Id);
-        if (e) total += static_cast<int>(e->LevelProperty().Propertys.size());
+        if (e) total += static_cast<int>(e->LevelProperty().Propertys.size()) - entry.Level;
       }
     }
     return total;
@@ -548,7 +550,7 @@ TEST_F(ContentTest, GameDataFilesHoldWhatTheirReadersNeed) {
     EXPECT_GT(t[0], 0);
     for (size_t i = 1; i < t.size(); ++i) EXPECT_LT(t[i - 1], t[i]) << "map " << map + 1;
     // The fifth star is the fully bought map, so the fourth must come before it.
-    EXPECT_LT(t[3], FullExperience(map)) << "map " << map + 1;
+    EXPECT_LT(t[3], FiveStarExperience(map)) << "map " << map + 1;
   }
   EXPECT_EQ(files_->dailyDatas.size(), 7u);
   for (const DailyData& d : files_->dailyDatas) EXPECT_GT(d.RewardNumber, 0);

@@ -144,6 +144,46 @@ TEST_F(DataManagerTest, GameDataLookUpsTakeTheFirstMatch) {
   EXPECT_EQ(pick->RewardAdsDoubled, 1);
 }
 
+// A member a game-data file leaves out keeps the record's default.
+TEST_F(DataManagerTest, OmittedMembersKeepTheirDefaults) {
+  const GF::Config c = GF::FromJsonValue<GF::Config>(eng::Json::object());
+  EXPECT_EQ(c.AdsDelay, 3);
+  EXPECT_EQ(c.FiveStaff, 3);
+  EXPECT_TRUE(c.GodManTips);
+  EXPECT_FALSE(c.ShowAllAdsPosition);
+  EXPECT_FALSE(c.ButtonNeedGray);
+  EXPECT_EQ(c.TuhaoInterval, 120);
+  EXPECT_EQ(c.ExamTaskDelay, 30);
+  for (const auto* list : {&c.MiniGameLevelID, &c.ExamScore, &c.ExamParam, &c.DelayAdsParam}) EXPECT_TRUE(list->empty());
+  for (const auto* list : {&c.Map1Exp, &c.Map2Exp, &c.Map3Exp}) EXPECT_TRUE(list->empty());
+
+  const auto e = GF::FromJsonValue<GF::NormalEventData>(eng::Json{{"EventId", "2"}});
+  EXPECT_EQ(e.DailyLimit, 5);
+  EXPECT_FLOAT_EQ(e.EventIntervalTime, 60);
+  EXPECT_FLOAT_EQ(e.Probability, 0.5f);
+  EXPECT_EQ(e.RewardType, 0);
+  EXPECT_FLOAT_EQ(e.RewardNumber, 0);
+  EXPECT_TRUE(e.NeedShow);
+  EXPECT_TRUE(e.Params.empty());
+  EXPECT_TRUE(e.Title.empty() && e.Des.empty() && e.BtnIcon.empty() && e.InfoIcon.empty());
+
+  const auto p = GF::FromJsonValue<GF::PickEventData>(eng::Json{{"EventId", "1"}});
+  EXPECT_EQ(p.RewardType, 0);
+  EXPECT_FLOAT_EQ(p.RewardNumber, 0);
+  EXPECT_FLOAT_EQ(p.RewardAdsDoubled, 1);
+
+  const auto n = GF::FromJsonValue<GF::LocalNotificationData>(eng::Json{{"MSG", "hi"}});
+  EXPECT_EQ(n.Times, 1);
+
+  const auto a = GF::FromJsonValue<GF::AdsParameter>(eng::Json{{"Id", 9}, {"Parameter6", 3}});
+  EXPECT_FLOAT_EQ(a.Parameter(6), 3);
+  for (int k = 1; k <= 12; ++k) {
+    if (k != 6) {
+      EXPECT_FLOAT_EQ(a.Parameter(k), 0) << k;
+    }
+  }
+}
+
 TEST_F(DataManagerTest, SpeechBubbles) {
   DataManager dm;
   dm.Init(tables_);

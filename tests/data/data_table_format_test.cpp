@@ -85,6 +85,9 @@ const std::vector<FormatCase>& Cases() {
          auto* b = t.template GetDataTable<GF::DRBuilding>()->GetDataRow(1);
          EXPECT_EQ(b->Name(), "M1baomingchu");
          EXPECT_EQ(b->Des().at(1), "Where students register");
+         EXPECT_EQ(b->NeedStaff(), 1);
+         EXPECT_EQ(b->DefaultLevel(), 0);
+         EXPECT_EQ(b->StarUnlock(), 0);
          EXPECT_EQ(b->Cost(), 100);
          EXPECT_EQ(b->Property(), (std::vector<int>{3, 5}));
          ASSERT_EQ(b->Equipment().Equipments.size(), 2u);
@@ -95,8 +98,18 @@ const std::vector<FormatCase>& Cases() {
       {"EquipmentColumnsAndLevelProperties", "Equipment", EquipmentLine("0,0,1.5#-2,0.25,1"), true,
        [](auto& t) {
          auto* e = t.template GetDataTable<GF::DREquipment>()->GetDataRow(1);
+         EXPECT_EQ(e->Name(), "Desk");
+         EXPECT_EQ(e->Level(), 1);
+         EXPECT_EQ(e->Des(), (std::vector<std::string>{"Desk", "A desk"}));
          ASSERT_EQ(e->StudentPos().size(), 2u);
          EXPECT_EQ(e->StudentPos()[1], (eng::Vec3{-2, 0.25f, 1}));
+         EXPECT_EQ(e->StudentRotate(), (std::vector<eng::Vec3>{{0, 90, 0}}));
+         EXPECT_EQ(e->StudentAnim(), std::vector<std::string>{"sit"});
+         EXPECT_EQ(e->StaffPos(), (eng::Vec3{0, 0, 1}));
+         EXPECT_EQ(e->StaffRotate(), (eng::Vec3{0, 180, 0}));
+         EXPECT_EQ(e->DefaultAnim(), (std::vector<std::string>{"idle", "talk"}));
+         EXPECT_EQ(e->Dependency(), "Chair");
+         EXPECT_EQ(e->PropertyId(), (std::vector<int>{5, 8}));
          EXPECT_EQ(e->StaffId(), "Clerk");
          EXPECT_EQ(e->InteractOne(), "");
          EXPECT_EQ(e->InteractAll(), (std::vector<std::string>{"", "Chair", ""}));
@@ -145,6 +158,65 @@ const std::vector<FormatCase>& Cases() {
          }
          EXPECT_THROW((void)r->GetDes(3), GF::DataError);
        }, {}},
+      {"StaffTypeAndModels", "Staff", Line({"", "7", "qiantai", "qiantai1_0", "r", "18#1", "18#1", "18#1", "18#1", "18#1", "18+19#2"}),
+       true,
+       [](auto& t) {
+         auto* s = t.template GetDataTable<GF::DRStaff>()->GetDataRow(7);
+         EXPECT_EQ(s->Type(), "qiantai");
+         EXPECT_EQ(s->Star5Property().BuffsId, (std::vector<int>{18, 19}));
+         EXPECT_EQ(s->Star5Property().BuffCount, 2);
+       }, {}},
+      {"MapUnlockColumns", "MapUnlock", Line({"", "3", "Map3", "remark", "Title#Text", "4", "map3", "a#b#c"}), true,
+       [](auto& t) {
+         auto* m = t.template GetDataTable<GF::DRMapUnlock>()->GetDataRow(3);
+         EXPECT_EQ(m->Name(), "Map3");
+         EXPECT_EQ(m->Des(), (std::vector<std::string>{"Title", "Text"}));
+         EXPECT_EQ(m->StarUnlock(), 4);
+         EXPECT_EQ(m->MapIcon(), "map3");
+         EXPECT_EQ(m->BuildingIcon(), (std::vector<std::string>{"a", "b", "c"}));
+       }, {}},
+      {"ExamResultColumns", "ExamResult", Line({"", "9", "head9", "Rival School", "1200", "2"}), true,
+       [](auto& t) {
+         auto* r = t.template GetDataTable<GF::DRExamResult>()->GetDataRow(9);
+         EXPECT_EQ(r->Photo(), "head9");
+         EXPECT_EQ(r->Name(), "Rival School");
+         EXPECT_EQ(r->Score(), 1200);
+         EXPECT_EQ(r->Type(), 2);
+       }, {}},
+      {"TaskColumnsAndEmptyLastCellBeforeCrLf", "Map2Task",
+       Line({"", "4", "Hire", "Hire one", "2", "keerjiaolian", "3", "2", "1", "50", ""}) + "\r\n", true,
+       [](auto& t) {
+         auto* r = t.template GetDataTable<GF::DRMap2Task>()->GetDataRow(4);
+         EXPECT_EQ(r->TaskType(), 2);
+         EXPECT_EQ(r->Target(), "keerjiaolian");
+         EXPECT_EQ(r->Level(), 3);
+         EXPECT_EQ(r->Number(), 2);
+         EXPECT_EQ(r->RewardType(), 1);
+         EXPECT_EQ(r->RewardValue(), 50);
+         EXPECT_EQ(r->Eid(), "");
+       }, {}},
+      {"TrailingTabsAreEmptyColumnsAfterTheLastRead", "Scene", "\t1\tr\tLaunch\t\t\t\n", true,
+       [](auto& t) { EXPECT_EQ(t.template GetDataTable<GF::DRScene>()->GetDataRow(1)->AssetName(), "Launch"); }, {}},
+      {"NegativeNumbersAndSpacesAroundNumbers", "Equipment",
+       EquipmentLine(" -1.5 ,0,2", "5:-3+8: 4 #5:2"), true,
+       [](auto& t) {
+         auto* e = t.template GetDataTable<GF::DREquipment>()->GetDataRow(1);
+         EXPECT_EQ(e->StudentPos(), (std::vector<eng::Vec3>{{-1.5f, 0, 2}}));
+         const auto& levels = e->LevelProperty().Propertys;
+         ASSERT_EQ(levels.size(), 2u);
+         EXPECT_EQ(levels[0].LevelDatas, (std::vector<GF::PropertyLevelData>{{5, -3}, {8, 4}}));
+         EXPECT_EQ(levels[1].LevelDatas, (std::vector<GF::PropertyLevelData>{{5, 2}}));
+       }, {}},
+      {"CellOfOnlyQuotesIsEmptyText", "Scene", "\t1\tr\t\"\"\n", true,
+       [](auto& t) { EXPECT_EQ(t.template GetDataTable<GF::DRScene>()->GetDataRow(1)->AssetName(), ""); }, {}},
+      {"EmptyIntCellFails", "ExamResult", Line({"", "1", "head", "School", "", "1"}), false, nullptr,
+       {"column 4 (Score)", "empty cell"}},
+      {"SpaceInsideANumberFails", "ExamResult", Line({"", "1", "head", "School", "12 00", "1"}), false, nullptr,
+       {"column 4 (Score)", "'12 00' is not an integer"}},
+      {"LineOfOnlySpacesIsARowAndFails", "Scene", "\t1\tr\tLaunch\n   \n", false, nullptr,
+       {"line 2", "column 1 (Id) is missing"}},
+      {"LevelPropertyWithoutColonFails", "Equipment", EquipmentLine("", "5:10#8"), false, nullptr,
+       {"column 18 (LevelProperty)", "'8' is not index:value"}},
       {"IntListWithEmptyLastPieceFails", "Building", "#\tId\tName\n" + BuildingLine("7", "a#b", "1#"), false, nullptr,
        {"Can not parse data table string with exception 'Can not parse data row string for data table 'GF.DRBuilding'",
         "line 2", "column 9 (Property)", "cell '1#'", "item 2"}},

@@ -116,6 +116,28 @@ TEST_F(TableLoading, AssetNamesThatLeaveTheContentFolderAreRefused) {
   EXPECT_NE(failures_[0].errorMessage.find("does not name a file of the content folder"), std::string::npos);
 }
 
+TEST_F(TableLoading, FailedReloadKeepsTheRowsOfTheLastGoodLoad) {
+  ASSERT_TRUE(tables_->LoadFromFile("Scene").ok);
+  Write("Scene", "\t2\tr\tNewMap1\n\t3\tr\tTemp\n\tbad\tr\tX\n");
+  Load("Scene", {});
+  world_.Step(1.0 / 30);
+  ASSERT_EQ(failures_.size(), 1u);
+  const GF::DataTable<GF::DRScene>* scenes = tables_->GetDataTable<GF::DRScene>();
+  ASSERT_EQ(scenes->Count(), 1) << "nothing of the broken file";
+  EXPECT_EQ(scenes->GetDataRow(2)->AssetName(), "Map1Scene");
+  EXPECT_EQ(scenes->GetDataRow(3), nullptr);
+  EXPECT_EQ(scenes->GetAllDataRows().size(), 1u);
+}
+
+TEST_F(TableLoading, TablesDestroyedBeforeTheFrameReportNothing) {
+  Load("Scene", {});
+  tables_->DestroyAllDataTables();
+  world_.Step(1.0 / 30);
+  EXPECT_TRUE(successes_.empty());
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_EQ(tables_->TableCount(), 0u);
+}
+
 TEST_F(TableLoading, ManagerGoneBeforeTheFrameReportsNothing) {
   Load("Scene", {});
   tables_.reset();

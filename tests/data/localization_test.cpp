@@ -41,8 +41,10 @@ TEST_F(LocalizationTest, MissingOrEmptyFileIsReadOnceAndTheFailureKept) {
   struct Case {
     const char* name;
     const char* content;  // null: no file at all
+    const char* logged;   // the one line that says what is wrong
   };
-  for (const Case& c : {Case{"missing", nullptr}, Case{"empty", ""}, Case{"no rows", R"({"Data":[]})"}}) {
+  for (const Case& c : {Case{"missing", nullptr, "error : "}, Case{"empty", "", ": empty file"},
+                        Case{"no rows", R"({"Data":[]})", "has no rows"}}) {
     Localization::Reset();
     std::filesystem::path root = TempDir() / c.name;
     std::filesystem::create_directories(root / "Localization");
@@ -51,10 +53,8 @@ TEST_F(LocalizationTest, MissingOrEmptyFileIsReadOnceAndTheFailureKept) {
 
     eng::LogCapture log;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Localization::GetValue("93030"), "") << c.name;
-    if (!c.content) {
-      EXPECT_EQ(log.Count("error : "), 1u) << "read once, not at every lookup";
-    }
-    EXPECT_LE(log.Lines().size(), 1u) << c.name;
+    EXPECT_EQ(log.Count(c.logged), 1u) << c.name << ": said once, read once, not at every lookup";
+    EXPECT_EQ(log.Lines().size(), 1u) << c.name;
 
     // Once the file is there, a reset (a new package) reads it again.
     std::filesystem::copy_file(datatest::FixtureDir() / "Localization" / "Localization.json",
