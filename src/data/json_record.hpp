@@ -4,6 +4,7 @@
 // Reading keeps the default of every member the JSON leaves out; a member of the wrong kind
 // makes the whole text unreadable (FromJson gives nothing and logs why).
 #pragma once
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -48,9 +49,16 @@ eng::Json Write(const T& value) {
   } else if constexpr (std::is_enum_v<T>) {
     return static_cast<std::underlying_type_t<T>>(value);
   } else if constexpr (std::is_floating_point_v<T>) {
-    // Written through the float's shortest text, so 0.1f stores as 0.1.
     if (!std::isfinite(value)) return 0.0;
-    return std::stod(FloatText(static_cast<float>(value)));
+    if constexpr (std::is_same_v<T, float>) {
+      // Written through the float's shortest text, so 0.1f stores as 0.1 (from_chars: no locale).
+      const std::string text = FloatText(value);
+      double shortest = value;
+      std::from_chars(text.data(), text.data() + text.size(), shortest);
+      return shortest;
+    } else {
+      return static_cast<double>(value);  // a double keeps all its digits
+    }
   } else if constexpr (std::is_integral_v<T>) {
     return value;
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -100,7 +108,8 @@ void Read(const eng::Json& j, T& out, const std::string& path) {
     } else if (j.is_number_float()) {
       double d = j.get<double>();
       if (std::trunc(d) != d) Fail(path, "an integer", j);
-      if (d < static_cast<double>(Limits::min()) || d > static_cast<double>(Limits::max())) outOfRange();
+      // max() + 1 is a power of two and exact as a double; max() itself may round up to it.
+      if (d < static_cast<double>(Limits::min()) || d >= static_cast<double>(Limits::max()) + 1.0) outOfRange();
       out = static_cast<T>(d);
     } else {
       Fail(path, "an integer", j);

@@ -2,6 +2,8 @@
 // members, and unreadable text taken as absent.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/config.hpp"
 #include "data/serialization.hpp"
 #include "data/stored_values.hpp"
@@ -97,6 +99,28 @@ TEST_F(JsonRecord, UnreadableTextIsAbsentAndLoggedWithItsSource) {
   eng::LogCapture quiet;
   EXPECT_FALSE(GF::FromJson<GF::Config>("", "empty"));
   EXPECT_TRUE(quiet.Lines().empty()) << "empty text is simply no record";
+}
+
+struct Stamp {
+  int64_t ticks = 0;
+  double exact = 0;
+  GF_JSON_FIELDS(ticks, exact)
+};
+
+TEST_F(JsonRecord, WideNumbersKeepTheirDigitsAndOutOfRangeOnesAreRefused) {
+  Stamp s{639036000000000001, 0.1234567890123};
+  auto back = GF::FromJson<Stamp>(GF::ToJson(s), "test");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->ticks, 639036000000000001);
+  EXPECT_EQ(back->exact, 0.1234567890123) << "a double is not cut to float precision";
+
+  // 2^63 written as a float does not fit a 64-bit integer (converting it would be undefined).
+  for (const char* text : {R"({"ticks":9223372036854775807.0})", R"({"ticks":9.3e18})", R"({"ticks":-1e19})"}) {
+    eng::LogCapture log;
+    EXPECT_FALSE(GF::FromJson<Stamp>(text, "stamp")) << text;
+    EXPECT_TRUE(log.Contains("out of range")) << text;
+  }
+  EXPECT_EQ(GF::FromJson<Stamp>(R"({"ticks":-9223372036854775808.0})", "stamp")->ticks, INT64_MIN);
 }
 
 TEST_F(JsonRecord, StoredJsonAndTimesReadBackOrCountAsAbsent) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,58 @@ TEST(MsgNames, SixtySevenConstantsWithTheirTexts) {
     EXPECT_EQ(unique.count(literal), 0u) << literal << " is sent as a literal, not an MSG constant";
   EXPECT_STREQ(GF::MSGLiteral::InitOver, "InitOver");
   EXPECT_STREQ(GF::MSGLiteral::EnterMiniGame2, "MSG_EnterMiniGame2");
+}
+
+// Every name as the game's handlers spell it; a single wrong letter silently cuts a sender
+// off from its listeners, so each text is pinned here.
+TEST(MsgNames, EveryNameHasItsExactText) {
+  struct Name {
+    const char* constant;
+    const char* text;
+  };
+  const Name names[] = {
+      {MSG::A11, "MSG_A11"}, {MSG::A12, "MSG_A12"}, {MSG::A13, "MSG_A13"},
+      {MSG::A14, "MSG_A14"}, {MSG::AddExp, "MSG_AddExp"}, {MSG::B11, "MSG_B11"},
+      {MSG::B12, "MSG_B12"}, {MSG::B13, "MSG_B13"}, {MSG::B14, "MSG_B14"},
+      {MSG::BuildEquipment, "MSG_BuildEquipment"}, {MSG::BuyHp, "MSG_BuyHp"}, {MSG::C11, "MSG_C11"},
+      {MSG::C12, "MSG_C12"}, {MSG::C13, "MSG_C13"}, {MSG::C14, "MSG_C14"},
+      {MSG::CarBreak, "MSG_CarBreak"}, {MSG::CarRepair, "MSG_CarRepair"}, {MSG::ChangeData, "MSG_ChangeData"},
+      {MSG::ChangeStaff, "MSG_ChangeStaff"}, {MSG::ChangeVolume, "MSG_ChangeVolume"}, {MSG::DiningHallPay, "MSG_DiningHallPay"},
+      {MSG::DininghallComplete, "MSG_DininghallComplete"}, {MSG::EnableExam, "MSG_EnableExam"}, {MSG::ExamBack, "MSG_ExamBack"},
+      {MSG::FireStaff, "MSG_FireStaff"}, {MSG::FocusObj, "MSG_FocusObj"}, {MSG::FollowObj, "MSG_FollowObj"},
+      {MSG::GetMiniGameKey, "MSG_GetMiniGameKey"}, {MSG::HasRoad, "MSG_HasRoad"}, {MSG::MiniGame, "MSG_MiniGame"},
+      {MSG::MoveCamera, "MSG_MoveCamera"}, {MSG::NpcEventFail, "MSG_NpcEventFail"}, {MSG::OpenStaffMarket, "MSG_OpenStaffMarket"},
+      {MSG::ReCheck, "MSG_ReCheck"}, {MSG::ReCheckMoney, "MSG_ReCheckMoney"}, {MSG::ReSetGetMoney, "MSG_ReSetGetMoney"},
+      {MSG::ReSetMiniGame, "MSG_ReSetMiniGame"}, {MSG::RecruitStaff, "MSG_RecruitStaff"}, {MSG::RefreshEquipmentData, "MSG_RefreshEquipmentData"},
+      {MSG::RegistrComplete, "MSG_RegistrComplete"}, {MSG::ResetCamera, "MSG_ResetCamera"}, {MSG::ResetTaskPos, "MSG_ResetTaskPos"},
+      {MSG::SCComplete, "MSG_SCComplete"}, {MSG::SaveData, "MSG_SaveData"}, {MSG::ShieldCamera, "MSG_ShieldCamera"},
+      {MSG::ShopComplete, "MSG_ShopComplete"}, {MSG::ShopOver, "MSG_ShopOver"}, {MSG::ShowAddMoneyEffect, "MSG_ShowAddMoneyEffect"},
+      {MSG::ShowLevelUpPanel, "MSG_ShowLevelUpPanel"}, {MSG::StopMiniAudio, "MSG_StopMiniAudio"}, {MSG::SubjectFourComplete, "MSG_SubjectFourComplete"},
+      {MSG::SubjectOneComplete, "MSG_SubjectOneComplete"}, {MSG::SubjectThreeComplete, "MSG_SubjectThreeComplete"}, {MSG::SubjectTwoComplete, "MSG_SubjectTwoComplete"},
+      {MSG::ToiletComplete, "MSG_ToiletComplete"}, {MSG::ToiletWashing, "MSG_ToiletWashing"}, {MSG::UpdateStaffInfo, "MSG_UpdateStaffInfo"},
+      {MSG::UpdateTaskMsg, "MSG_UpdateTaskMsg"}, {MSG::WJJComplete, "MSG_WJJComplete"}, {MSG::YLJComplete, "MSG_YLJComplete"},
+      {MSG::ZTCComplete, "MSG_ZTCComplete"}, {MSG::ZZJComplete, "MSG_ZZJComplete"}, {MSG::MedicalComplete, "MedicalComplete"},
+      {MSG::RefreshData, "MSG_RefreshData"}, {MSG::LilunComplete, "MSG_LilunComplete"}, {MSG::LevelUp, "MSG_LevelUp"},
+      {MSG::Graduate, "MSG_Graduate"},
+  };
+  static_assert(std::size(names) == 67);
+  std::set<std::string> expected;
+  for (const Name& n : names) {
+    EXPECT_STREQ(n.constant, n.text);
+    expected.insert(n.text);
+  }
+  constexpr auto all = MSG::All();
+  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected) << "MSG::All() lists exactly the 67 names";
+
+  const Name literals[] = {
+      {GF::MSGLiteral::InitOver, "InitOver"},
+      {GF::MSGLiteral::PlayAds, "MSG_PlayAds"},
+      {GF::MSGLiteral::SpeedUp, "MSG_SpeedUp"},
+      {GF::MSGLiteral::StopExamTask, "MSG_StopExamTask"},
+      {GF::MSGLiteral::UpdateMinGain, "MSG_UpdateMinGain"},
+      {GF::MSGLiteral::EnterMiniGame2, "MSG_EnterMiniGame2"},
+  };
+  for (const Name& n : literals) EXPECT_STREQ(n.constant, n.text);
 }
 
 TEST_F(HubTest, ObserversRunInCreationOrderAndReRegisteringMovesToTheEnd) {
