@@ -98,7 +98,7 @@ TEST_F(LoadingTest, SlowLoadingLeavesTheFullBarWaitingUntilInitOver) {
   eng::GameObject* audio = world.CreateObject("AudioManager");
   audio->AddComponent<eng::AudioSource>();
   audio->AddComponent<eng::AudioSource>();
-  audio->AddComponent<GF::AudioManager>();
+  GF::AudioManager* music = audio->AddComponent<GF::AudioManager>();
   UILoading* loading = Open();
   Run(30.05);
   EXPECT_FLOAT_EQ(loading->imgProgress()->FillAmount(), 1);
@@ -109,7 +109,10 @@ TEST_F(LoadingTest, SlowLoadingLeavesTheFullBarWaitingUntilInitOver) {
   InitOver();
   Run(0.02);
   EXPECT_FALSE(ui->IsOpen(EUITYPE::UILoading));
-  EXPECT_TRUE(log.Contains("not found the clip:BGM")) << "no audio bundle is shipped yet, but the music was asked for";
+  ASSERT_NE(music->bgmSource()->Clip(), nullptr) << "the music starts when the window closes";
+  EXPECT_EQ(music->bgmSource()->Clip()->name.rfind("BGM", 0), 0u) << music->bgmSource()->Clip()->name;
+  EXPECT_TRUE(music->bgmSource()->IsPlaying());
+  EXPECT_FALSE(log.Contains("not found the clip")) << "the package ships the three tracks";
   EXPECT_TRUE(guides.empty()) << "the tutorial was finished before";
 }
 

@@ -2,7 +2,10 @@
 // of re-opening, closing inactive or unknown windows, and clearing the screen for the tutorial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,10 @@ TEST_F(UIManagerTest, ReopeningAVisibleWindowDoesNothing) {
 TEST_F(UIManagerTest, ATipWindowOverTheHudPausesItUntilItCloses) {
   ui->OpenUI(EUITYPE::UIMain);
   TestWindow* hud = Window(EUITYPE::UIMain);
+  Events().clear();
   ui->OpenUI(EUITYPE::UIGuide);
+  EXPECT_EQ(Events(), (Steps{"UIGuide:Awake", "UIGuide:Init0", "UIMain:Pause", "UIGuide:Resume", "UIGuide:Enter"}))
+      << "the old focus pauses before the new one resumes, both before OnEnter";
   EXPECT_FALSE(hud->handleAble);
   EXPECT_EQ(Focus(), Window(EUITYPE::UIGuide));
   Events().clear();
@@ -169,6 +175,18 @@ TEST_F(UIManagerTest, MissingTemplatesAndTemplatesWithoutAWindowAreReported) {
   EXPECT_EQ(Focus(), nullptr);
 }
 
+TEST_F(UIManagerTest, ATemplateDeclaringAnotherTypeIsKeptUnderTheTypeItWasOpenedAs) {
+  eng::LogCapture log;
+  ui->OpenUI(EUITYPE::UIDaily);  // its template says UIStar
+  EXPECT_TRUE(log.Contains("the template 'UIDaily' declares the window type 'UIStar'"));
+  TestWindow* w = Window(EUITYPE::UIDaily);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->UIType, EUITYPE::UIDaily);
+  EXPECT_FALSE(ui->IsOpen(EUITYPE::UIStar));
+  ui->CloseUI(EUITYPE::UIDaily);
+  EXPECT_EQ(ui->OpenCount(), 0u) << "closing it forgets it";
+}
+
 TEST_F(UIManagerTest, CameraShieldedWindowsSayWhenTheyEnterAndLeave) {
   class Shield : public GF::ComponentEx {
    public:
@@ -237,6 +255,35 @@ TEST_F(UIManagerTest, TypedLookUpFindsOpenWindowsByTypeOrClass) {
 }
 
 class UIRootWithoutCameraTest : public fixture::WindowFixture {};
+
+// The window root and manager as the shipped launcher scene builds them.
+TEST_F(UIRootWithoutCameraTest, TheLauncherSceneGivesTheRootItsCameraAndThreeLayers) {
+  std::ifstream file(std::string(GAME_CONTENT_DIR) + "/Scenes/Launcher.json");
+  ASSERT_TRUE(file) << "Launcher.json";
+  const eng::Json scene = eng::Json::parse(file);
+  eng::LogCapture log;
+  for (const char* name : {"UIRoot", "UIManager"}) {
+    auto node = std::find_if(scene["objects"].begin(), scene["objects"].end(),
+                             [name](const eng::Json& o) { return o.value("name", "") == name; });
+    ASSERT_NE(node, scene["objects"].end()) << name;
+    eng::TemplateError error;
+    ASSERT_NE(eng::InstantiateNode(std::make_shared<const eng::Json>(*node), "Launcher", nullptr, &error, true), nullptr)
+        << error.What();
+  }
+  EXPECT_FALSE(log.Contains("找不到UI相机"));
+  ASSERT_NE(GF::UIManager::Instance, nullptr);
+  ui = GF::UIManager::Instance;
+  root = ui->GetUIRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(ui->UICamera(), nullptr);
+  const std::pair<EUILEVELTYPE, const char*> layers[] = {
+      {EUILEVELTYPE::Main, "MainRoot"}, {EUILEVELTYPE::Middle, "MiddleRoot"}, {EUILEVELTYPE::Tip, "TipRoot"}};
+  for (const auto& [level, name] : layers) {
+    ASSERT_NE(root->LayerRoot(level), nullptr) << name;
+    EXPECT_EQ(root->LayerRoot(level)->gameObject().Name(), name);
+    EXPECT_EQ(root->LayerRoot(level)->Parent(), &root->transform());
+  }
+}
 
 TEST_F(UIRootWithoutCameraTest, WindowsGoUnderTheCanvasItselfAndTheFaultIsLogged) {
   eng::LogCapture log;
