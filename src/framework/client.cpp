@@ -34,6 +34,7 @@ void Client::ResetClassFields() {
   Gain = 0;
   Diamond = 0;
   GameSuccess = false;
+  SceneIndexChosen = false;
 }
 
 void Client::ReadFields(const eng::Json& fields) {
@@ -116,13 +117,16 @@ void Client::OnApplicationPause(bool pause) {
     StoredTime::Write(PlayerData::OfflineTime, eng::Device::Current().NowTicks());
   if (StoredSettings::HasKey(StoredKeys::FirstEnterGame)) SendExitEvent();
   StoredSettings::SetInt(StoredKeys::FirstEnterGame, 1);
-  StoredSettings::SetInt(StoredKeys::SceneId, SceneIndex);
+  StoreProgress();
+}
+
+void Client::StoreProgress() {
+  if (SceneIndexChosen) StoredSettings::SetInt(StoredKeys::SceneId, SceneIndex);
   StoredSettings::SetFloat(StoredKeys::GameTime, GameTime);
 }
 
 void Client::OnDestroy() {
-  StoredSettings::SetInt(StoredKeys::SceneId, SceneIndex);
-  StoredSettings::SetFloat(StoredKeys::GameTime, GameTime);
+  StoreProgress();
   AppPause::Unsubscribe(pauseSubscription_);
   ComponentEx::OnDestroy();
   if (Instance == this) Instance = nullptr;

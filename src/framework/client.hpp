@@ -24,6 +24,9 @@ class Client : public ComponentEx {
   static inline int Gain = 0;             // mini-game winnings handed to the map
   static inline int Diamond = 0;
   static inline bool GameSuccess = false;
+  // Set once the start-up read the stored map; until then a save leaves "SceneId" as it is, so a
+  // pause on the loading window cannot send the next start back to map 1.
+  static inline bool SceneIndexChosen = false;
 
   // Game seconds since the process started (time scale applied); never reset.
   float PlayTime = 0;
@@ -53,6 +56,7 @@ class Client : public ComponentEx {
 
  private:
   void SendExitEvent() const;
+  static void StoreProgress();
   void InstallServiceHost();
   int pauseSubscription_ = 0;
 };

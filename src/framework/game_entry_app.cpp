@@ -151,7 +151,7 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
       ProcedureBase* current = procedures->CurrentProcedure();
       std::string where = current ? current->Name() : "no procedure";
       print("error: the start-up did not reach the game-main procedure within " +
-            std::to_string(static_cast<int>(options.startupTimeout)) + " s; it waits in " + where);
+            std::to_string(static_cast<int>(options.startupTimeout)) + " s of the run's clock; it waits in " + where);
       if (auto* preload = procedures->Fsm().Get<ProcedurePreload>(); preload && current == preload) {
         for (const auto& f : preload->Failures()) {
           result.errors.push_back(f.assetName + ": " + f.errorMessage);

@@ -2,14 +2,10 @@
 
 #include "data/dr_scene.hpp"
 #include "engine/core/log.hpp"
-#include "framework/asset_utility.hpp"
 #include "framework/client.hpp"
 #include "framework/game_entry.hpp"
-#include "framework/game_entry_base.hpp"
 #include "framework/game_entry_data_table.hpp"
-#include "framework/game_entry_scene.hpp"
 #include "framework/procedure_game_main.hpp"
-#include "framework/procedure_user_data.hpp"
 
 namespace GF {
 
@@ -21,8 +17,7 @@ int ProcedureChangeScene::SceneIndexOf(const std::string& assetName, int current
 }
 
 void ProcedureChangeScene::OnEnter(ProcedureFsm& fsm) {
-  m_IsChangeSceneComplete = false;
-  watch_.Clear();
+  ClearSceneLoad();
   const int sceneId = fsm.GetInt("NextSceneId").value_or(0);
   const DataTableComponent* tables = GameEntry::DataTable();
   const DataTable<DRScene>* sceneTable = tables ? tables->GetDataTable<DRScene>() : nullptr;
@@ -31,23 +26,11 @@ void ProcedureChangeScene::OnEnter(ProcedureFsm& fsm) {
     eng::Log::Warning("Can not load scene '" + std::to_string(sceneId) + "' from data table.");
     return;
   }
-  watch_.Start();
-  SceneComponent* scenes = GameEntry::Scene();
-  if (!scenes) {
-    eng::Log::Error("No scene component: scene '" + row->AssetName() + "' cannot be loaded.");
-    return;
-  }
-  for (const std::string& loaded : scenes->GetLoadedSceneAssetNames()) scenes->UnloadScene(loaded, ProcedureUserData(this));
-  if (BaseComponent* base = GameEntry::Base()) base->ResetNormalGameSpeed();
+  if (!UnloadAllScenes(row->AssetName())) return;
   Client::SceneIndex = SceneIndexOf(row->AssetName(), Client::SceneIndex);
-  scenes->LoadScene(AssetUtility::GetSceneAsset(row->AssetName()), 100, ProcedureUserData(this));
+  LoadScene(row->AssetName());
 }
 
-void ProcedureChangeScene::OnUpdate(ProcedureFsm& fsm, float, float) {
-  if (watch_.Loaded()) m_IsChangeSceneComplete = true;
-  if (m_IsChangeSceneComplete) fsm.ChangeState<ProcedureGameMain>();
-}
-
-void ProcedureChangeScene::OnLeave(ProcedureFsm&, bool) { watch_.Stop(); }
+void ProcedureChangeScene::GoOn(ProcedureFsm& fsm) { fsm.ChangeState<ProcedureGameMain>(); }
 
 }  // namespace GF

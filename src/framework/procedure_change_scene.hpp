@@ -3,15 +3,13 @@
 #pragma once
 #include <string>
 
-#include "framework/procedure_fsm.hpp"
-#include "framework/procedure_scene_watch.hpp"
+#include "framework/procedure_scene_loading.hpp"
 
 namespace GF {
 
-class ProcedureChangeScene final : public ProcedureBase {
+class ProcedureChangeScene final : public SceneLoadingProcedure {
  public:
   const char* Name() const override { return "ProcedureChangeScene"; }
-  bool m_IsChangeSceneComplete = false;
 
   // The map index a scene's asset name stands for: "Map1" 0, "Map2" 1, "Map3" 2, tested in that
   // order; current when the name holds none of them.
@@ -19,11 +17,7 @@ class ProcedureChangeScene final : public ProcedureBase {
 
  protected:
   void OnEnter(ProcedureFsm& fsm) override;
-  void OnUpdate(ProcedureFsm& fsm, float elapseSeconds, float realElapseSeconds) override;
-  void OnLeave(ProcedureFsm& fsm, bool isShutdown) override;
-
- private:
-  ProcedureSceneWatch watch_{*this};
+  void GoOn(ProcedureFsm& fsm) override;
 };
 
 }  // namespace GF

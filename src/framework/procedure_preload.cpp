@@ -99,6 +99,7 @@ void ProcedurePreload::OnUpdate(ProcedureFsm& fsm, float, float) {
   else
     DataManager::Instance().Init();
   Client::SceneIndex = eng::StoredSettings::GetInt(StoredKeys::SceneId, 0);
+  Client::SceneIndexChosen = true;
   fsm.SetInt("NextSceneId", SceneRowOfMapIndex(Client::SceneIndex));
   fsm.ChangeState<ProcedureChangeScene>();
 }

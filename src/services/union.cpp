@@ -23,7 +23,7 @@ Union::Host& CurrentHost() {
 AdsType Union::m_adsType = AdsType::getmoney;
 
 Union& Union::Instance() {
-  if (!Slot()) Slot().reset(new Union());
+  if (!Slot()) Slot() = std::make_unique<Union>(Key{});
   return *Slot();
 }
 

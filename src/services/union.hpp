@@ -48,7 +48,15 @@ class Union {
   ~Union();
 
  private:
-  Union() = default;
+  // Only Instance() makes the bridge.
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  explicit Union(Key) {}
+
+ private:
   void OnOpened();
   void OnClosed();
   void OnAvailabilityChanged(bool available);

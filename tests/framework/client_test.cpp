@@ -110,6 +110,7 @@ TEST_F(ClientTest, APauseSendsAnExitEventOnlyWithinTheFirstMinuteOfALaterRun) {
 
 TEST_F(ClientTest, APauseStoresTheMapAndGameTimeAndOfflineTimeOnlyAfterTheTutorial) {
   Client& client = StartClient();
+  Client::SceneIndexChosen = true;
   Client::SceneIndex = 2;
   Client::GameTime = 321;
   eng::LogCapture log;
@@ -128,6 +129,7 @@ TEST_F(ClientTest, APauseStoresTheMapAndGameTimeAndOfflineTimeOnlyAfterTheTutori
 
 TEST_F(ClientTest, DestroyingTheAppRootStoresMapAndGameTime) {
   Client& client = StartClient();
+  Client::SceneIndexChosen = true;
   Client::SceneIndex = 1;
   Client::GameTime = 55;
   eng::GameObject::Destroy(&client.gameObject());

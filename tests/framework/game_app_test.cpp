@@ -104,6 +104,13 @@ TEST_F(GameAppTest, AStartUpThatCannotLoadATableEndsWithTheFailingFileAndLine) {
   }
   options_.contentDir = folder_.path() / "content";
   options_.startupTimeout = 5;
+  {
+    std::filesystem::create_directories(options_.dataDir);
+    auto stored = ReopenSettings();
+    stored->SetInt(StoredKeys::SceneId, 1);
+    stored->SetInt(StoredKeys::Guide, 1);
+    stored->Commit();
+  }
   GameAppResult r = RunHeadless(options_);
   EXPECT_EQ(r.exitCode, GameAppResult::kStartupTimedOut);
   EXPECT_FALSE(r.reachedGameMain);
@@ -112,6 +119,7 @@ TEST_F(GameAppTest, AStartUpThatCannotLoadATableEndsWithTheFailingFileAndLine) {
   EXPECT_NE(r.errors[0].find("Staff.txt"), std::string::npos) << r.errors[0];
   EXPECT_NE(r.errors[0].find("line"), std::string::npos) << r.errors[0];
   EXPECT_TRUE(Printed("it waits in ProcedurePreload"));
+  EXPECT_EQ(ReopenSettings()->GetInt(StoredKeys::SceneId), 1);  // the failed start forgot nothing
 }
 
 TEST_F(GameAppTest, AMissingLauncherIsASetupError) {

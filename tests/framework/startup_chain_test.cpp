@@ -78,18 +78,45 @@ TEST_F(StartupTest, SceneRowOfMapIndexAndMapIndexOfSceneName) {
   EXPECT_EQ(ProcedureChangeScene::SceneIndexOf("Temp", 1), 1);  // unchanged
 }
 
+// A map switch, and an exam start that reloads the map being played, both pass through "Temp".
 TEST_F(StartupTest, AMapSwitchRunsThroughTheTransitScene) {
+  struct Case {
+    int row;
+    const char* scene;
+    int mapIndex;
+  } cases[] = {{5, "Map3", 2}, {4, "Map2", 1}, {2, "Map1", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    TearDown();
+    SetUp();
+    BuildLauncher();
+    ASSERT_TRUE(RunToGameMain());
+    steps_.clear();
+    loadedScenes_.clear();
+    ProcedureGameMain::ChangeScene(c.row);
+    ASSERT_TRUE(RunUntil([this] { return In<ProcedureGameMain>() && !steps_.empty(); }));
+    EXPECT_EQ(steps_, (Steps{"ProcedureProChangeScene", "ProcedureChangeScene", "ProcedureGameMain"}));
+    EXPECT_EQ(loadedScenes_, (Steps{"Assets/GameMain/Scenes/Temp.json", std::string("Assets/GameMain/Scenes/") + c.scene + ".json"}));
+    EXPECT_EQ(LoadedScenes(), (Steps{c.scene}));
+    EXPECT_EQ(Client::SceneIndex, c.mapIndex);
+    EXPECT_EQ(listener_->Count("InitOver"), 2u);
+  }
+}
+
+// A pause while the loading window shows (the map not yet read) must not send the next start
+// back to map 1.
+TEST_F(StartupTest, APauseBeforeTheMapIsChosenKeepsTheStoredMap) {
+  eng::StoredSettings::SetInt(StoredKeys::SceneId, 2);
+  eng::StoredSettings::SetInt(StoredKeys::Guide, 1);  // tutorial done: the loading window keeps the settings
   BuildLauncher();
+  ASSERT_TRUE(RunUntil([this] { return In<ProcedureSplash>(); }));
+  AppPause::Notify(true);
+  EXPECT_EQ(eng::StoredSettings::GetInt(StoredKeys::SceneId), 2);
+  AppPause::Notify(false);
   ASSERT_TRUE(RunToGameMain());
-  steps_.clear();
-  ProcedureGameMain::ChangeScene(5);
-  ASSERT_TRUE(RunUntil([this] { return In<ProcedureGameMain>() && !steps_.empty(); }));
-  EXPECT_EQ(steps_, (Steps{"ProcedureProChangeScene", "ProcedureChangeScene", "ProcedureGameMain"}));
-  EXPECT_EQ(loadedScenes_, (Steps{"Assets/GameMain/Scenes/Map1.json", "Assets/GameMain/Scenes/Temp.json",
-                                  "Assets/GameMain/Scenes/Map3.json"}));
   EXPECT_EQ(LoadedScenes(), (Steps{"Map3"}));
-  EXPECT_EQ(Client::SceneIndex, 2);
-  EXPECT_EQ(listener_->Count("InitOver"), 2u);
+  AppPause::Notify(true);
+  EXPECT_EQ(eng::StoredSettings::GetInt(StoredKeys::SceneId), 2);
 }
 
 TEST_F(StartupTest, TwoSwitchRequestsInOneFrameSwitchOnceToTheLast) {
