@@ -134,6 +134,20 @@ TEST_F(LoadingTest, TheBarWaitsForTheAppRoot) {
   EXPECT_NEAR(loading->imgProgress()->FillAmount(), 0.1, 0.005);
 }
 
+TEST_F(LoadingTest, InitOverBeforeTheBarStartsStillFillsItFifteenTimesFaster) {
+  GF::Client::IsReady = false;
+  UILoading* loading = Open();
+  InitOver();
+  Run(1);
+  EXPECT_FLOAT_EQ(loading->imgProgress()->FillAmount(), 0);
+  GF::Client::IsReady = true;
+  Run(1.9);
+  EXPECT_TRUE(ui->IsOpen(EUITYPE::UILoading));
+  EXPECT_GT(loading->imgProgress()->FillAmount(), 0.9f);
+  Run(0.15);
+  EXPECT_FALSE(ui->IsOpen(EUITYPE::UILoading)) << "the whole bar in 30 / 15 = 2 s";
+}
+
 TEST_F(LoadingTest, ABlockingLoadingWindowRunsNoBar) {
   UILoading* loading = Open(GF::MVC::Params{true});
   EXPECT_TRUE(loading->isFCM);
