@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "data/data_row_registry.hpp"
 #include "engine/anim/animation.hpp"
@@ -83,6 +84,18 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
 
   if (!options.contentDir.empty()) eng::Paths::SetContentDir(options.contentDir);
   if (!options.dataDir.empty()) eng::Paths::SetWritableDir(options.dataDir);
+  if (!options.inMemorySettings) {
+    // A run whose progress cannot be saved is refused up front, not reported as a success.
+    const std::filesystem::path dataDir = eng::Paths::WritableDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) {
+      result.exitCode = GameAppResult::kSetupFailed;
+      result.errors.push_back("Cannot use the data folder '" + dataDir.string() + "'" + (ec ? ": " + ec.message() : ""));
+      print("error: " + result.errors.back());
+      return result;
+    }
+  }
   eng::StoredSettings::Install(options.inMemorySettings ? eng::SettingsStore::InMemory()
                                                         : eng::SettingsStore::Open(eng::Paths::WritableDir() / "settings.db"));
   bool quitAsked = false;

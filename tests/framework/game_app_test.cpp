@@ -122,6 +122,16 @@ TEST_F(GameAppTest, AStartUpThatCannotLoadATableEndsWithTheFailingFileAndLine) {
   EXPECT_EQ(ReopenSettings()->GetInt(StoredKeys::SceneId), 1);  // the failed start forgot nothing
 }
 
+TEST_F(GameAppTest, ADataFolderThatCannotBeMadeIsASetupError) {
+  { std::ofstream(folder_.path() / "a-file") << "x"; }
+  options_.dataDir = folder_.path() / "a-file" / "data";
+  GameAppResult r = RunHeadless(options_);
+  EXPECT_EQ(r.exitCode, GameAppResult::kSetupFailed);
+  EXPECT_FALSE(r.reachedGameMain);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_NE(r.errors[0].find("a-file/data"), std::string::npos) << r.errors[0];
+}
+
 TEST_F(GameAppTest, AMissingLauncherIsASetupError) {
   options_.contentDir = folder_.path() / "empty";
   std::filesystem::create_directories(options_.contentDir);

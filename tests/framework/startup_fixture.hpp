@@ -82,6 +82,7 @@ class StartupTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 30.0;
 
   void SetUp() override {
+    eng::Paths::SetWritableDir(dataFolder_.path());  // crash reports and the like stay in the test's folder
     eng::StoredSettings::Install(eng::SettingsStore::InMemory());
     auto device = std::make_unique<eng::FakeDevice>();
     device_ = device.get();
@@ -161,6 +162,7 @@ class StartupTest : public ::testing::Test {
   }
   std::vector<std::string> LoadedScenes() const { return world_->Scenes().LoadedNames(); }
 
+  TestFolder dataFolder_;
   std::unique_ptr<eng::World> world_;
   eng::FakeDevice* device_ = nullptr;
   eng::RecordingAttribution* attribution_ = nullptr;

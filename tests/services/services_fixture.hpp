@@ -2,7 +2,9 @@
 // a scripted rewarded-video service whose events the test fires by hand.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +55,13 @@ class ScriptedRewardedVideo : public eng::RewardedVideo {
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Whatever a service writes (crash reports, analytics) stays in a folder of this test's own.
+    static int counter = 0;
+    dataDir_ = std::filesystem::path(testing::TempDir()) /
+               ("services-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    eng::Paths::SetWritableDir(dataDir_);
     eng::Paths::SetContentDir(GAME_CONTENT_DIR);
     eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
     eng::StoredSettings::Install(eng::SettingsStore::InMemory());
@@ -74,6 +83,8 @@ class ServicesTest : public ::testing::Test {
     Union::SetHost({});
     AppPause::Reset();
     if (eng::Audio::IsPaused()) eng::Audio::ResumeAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
   }
 
   const std::vector<eng::AnalyticsEvent>& Events() const { return attribution_->Events(); }
@@ -83,6 +94,7 @@ class ServicesTest : public ::testing::Test {
     return out;
   }
 
+  std::filesystem::path dataDir_;
   eng::World world_;
   eng::FakeDevice* device_ = nullptr;
   eng::RecordingAttribution* attribution_ = nullptr;
