@@ -40,7 +40,8 @@ void ThinkingSDK::Start() {
 }
 
 void ThinkingSDK::Update() {
-  if (!armed_) return;
+  // The countdown stands still while the app is in the background.
+  if (!armed_ || AppPause::IsPaused()) return;
   // Real time: the countdown ignores the game's time scale.
   UploadTime -= eng::Time::unscaledDeltaTime();
   if (UploadTime > 0) return;

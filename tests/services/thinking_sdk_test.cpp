@@ -97,6 +97,21 @@ TEST_F(ThinkingSDKTest, GameTimeComesEvery180SecondsOfRealTimeEvenWhenPaused) {
   EXPECT_EQ(Last().parameters, (Params{{"Value", "360"}}));
 }
 
+TEST_F(ThinkingSDKTest, TheCountdownStandsStillInTheBackground) {
+  MakeBridge();
+  attribution_->Clear();
+  world_.RunRealSeconds(100.0, 0.5);
+  AppPause::Notify(true);
+  world_.RunRealSeconds(200.0, 0.5);
+  EXPECT_TRUE(Events().empty());
+  AppPause::Notify(false);
+  world_.RunRealSeconds(79.5, 0.5);
+  EXPECT_TRUE(Events().empty());
+  world_.RunRealSeconds(1.0, 0.5);
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Last().token, "GameTime");
+}
+
 TEST_F(ThinkingSDKTest, PlayTimeIsStoredOnPauseAndContinuesNextRun) {
   eng::StoredSettings::SetFloat(StoredKeys::PlayTime, 360);
   ThinkingSDK& sdk = MakeBridge();
