@@ -113,7 +113,7 @@ void SceneManager::DoLoad(Pending& p) {
     if (reader != Sections().end()) reader->second(*scene, it.value());
   }
   scene->loaded_ = true;
-  Log::Info("Load scene '" + p.name + "' OK.");
+  Log::Debug("Load scene '" + p.name + "' OK.");
   if (p.onDone) p.onDone(p.name);
 }
 
@@ -147,7 +147,7 @@ void SceneManager::DoUnload(Pending& p) {
     return;
   }
   DropScene(s);
-  Log::Info("Unload scene '" + p.name + "' OK.");
+  Log::Debug("Unload scene '" + p.name + "' OK.");
   if (p.onDone) p.onDone(p.name);
 }
 
