@@ -2,8 +2,8 @@
 
 #include "data/localization.hpp"
 #include "data/localization_event.hpp"
+#include "engine/core/field_readers.hpp"
 #include "engine/core/template.hpp"
-#include "engine/ui/ui_fields.hpp"
 
 namespace GF {
 

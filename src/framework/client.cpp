@@ -38,10 +38,7 @@ void Client::ResetClassFields() {
 }
 
 void Client::ReadFields(const eng::Json& fields) {
-  auto it = fields.find("canShowLog");
-  if (it == fields.end()) return;
-  if (!it->is_boolean()) throw eng::FieldError("canShowLog", "expected true or false");
-  canShowLog = it->get<bool>();
+  canShowLog = eng::ReadBool(fields, "canShowLog", canShowLog);
 }
 
 int Client::OfflineSecondsBetween(int64_t pausedTicks, int64_t nowTicks) {

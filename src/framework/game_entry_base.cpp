@@ -6,10 +6,7 @@
 namespace GF {
 
 void BaseComponent::ReadFields(const eng::Json& fields) {
-  auto it = fields.find("editorResourceMode");
-  if (it == fields.end()) return;
-  if (!it->is_boolean()) throw eng::FieldError("editorResourceMode", "expected true or false");
-  editorResourceMode_ = it->get<bool>();
+  editorResourceMode_ = eng::ReadBool(fields, "editorResourceMode", editorResourceMode_);
 }
 
 void BaseComponent::ResetNormalGameSpeed() { world().clock().timeScale = 1.0f; }

@@ -26,10 +26,7 @@ void UIBase::ReadFields(const eng::Json& fields) {
     if (!level) throw eng::FieldError("UILevelType", "expected \"Main\", \"Middle\" or \"Tip\"");
     UILevelType = *level;
   }
-  if (auto it = fields.find("needShieldCameraCtrl"); it != fields.end()) {
-    if (!it->is_boolean()) throw eng::FieldError("needShieldCameraCtrl", "expected true or false");
-    needShieldCameraCtrl = it->get<bool>();
-  }
+  needShieldCameraCtrl = eng::ReadBool(fields, "needShieldCameraCtrl", needShieldCameraCtrl);
 }
 
 void UIBase::OnEnter() {

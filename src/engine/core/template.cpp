@@ -49,19 +49,6 @@ std::string Template::Name() const {
   return it != root_->end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-Vec3 ReadVec3(const Json& j, const std::string& field, Vec3 def) {
-  auto it = j.find(field);
-  if (it == j.end()) return def;
-  if (!it->is_array() || it->size() < 2 || it->size() > 3)
-    throw FieldError(field, "expected an array of 2 or 3 numbers");
-  float v[3] = {def.x, def.y, def.z};
-  for (size_t i = 0; i < it->size(); ++i) {
-    if (!(*it)[i].is_number()) throw FieldError(field, "expected an array of 2 or 3 numbers");
-    v[i] = (*it)[i].get<float>();
-  }
-  return {v[0], v[1], v[2]};
-}
-
 namespace {
 
 struct BuildFailure {
@@ -99,24 +86,15 @@ GameObject* Build(const std::shared_ptr<const Json>& owner, const Json& node, Tr
   GameObject* go = GameObject::Create(NodeName(node), parent);
   if (!*firstCreated) *firstCreated = go;
   try {
-    if (auto it = node.find("tag"); it != node.end()) {
-      if (!it->is_string()) throw FieldError("tag", "expected a string");
-      go->SetTag(it->get<std::string>());
-    }
-    if (auto it = node.find("layer"); it != node.end()) {
-      if (!it->is_number_integer()) throw FieldError("layer", "expected an integer");
-      go->SetLayer(it->get<int>());
-    }
+    go->SetTag(ReadString(node, "tag", go->Tag()));
+    go->SetLayer(ReadInt(node, "layer", go->Layer()));
     if (auto it = node.find("transform"); it != node.end()) {
       if (!it->is_object()) throw FieldError("transform", "expected an object");
       go->transform().SetLocalPosition(ReadVec3(*it, "position"));
       go->transform().SetLocalEulerAngles(ReadVec3(*it, "rotation"));
       go->transform().SetLocalScale(ReadVec3(*it, "scale", Vec3::One()));
     }
-    if (auto it = node.find("active"); it != node.end()) {
-      if (!it->is_boolean()) throw FieldError("active", "expected true or false");
-      if (!it->get<bool>()) go->SetActive(false);
-    }
+    if (!ReadBool(node, "active", true)) go->SetActive(false);
     if (auto comps = node.find("components"); comps != node.end()) {
       for (const auto& c : *comps) {
         const auto* factory = ComponentRegistry::Global().Get(c["type"].get<std::string>());

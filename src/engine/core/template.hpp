@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/field_readers.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/math.hpp"
 
@@ -17,12 +17,6 @@ namespace eng {
 
 class GameObject;
 class Transform;
-
-// Thrown by a component's field reader; the builder adds the file and object path.
-struct FieldError : std::runtime_error {
-  FieldError(std::string field_, const std::string& message) : std::runtime_error(message), field(std::move(field_)) {}
-  std::string field;
-};
 
 struct TemplateError {
   std::string file;
@@ -88,8 +82,5 @@ GameObject* Instantiate(const Template& t, Transform* parent = nullptr, Template
 // Same, from one node of a larger tree (scenes).
 GameObject* InstantiateNode(const std::shared_ptr<const Json>& node, const std::string& sourceName,
                             Transform* parent, TemplateError* error, bool keepName);
-
-// Reads a JSON number array of 2 or 3 into a vector; throws FieldError naming field.
-Vec3 ReadVec3(const Json& j, const std::string& field, Vec3 def = {});
 
 }  // namespace eng

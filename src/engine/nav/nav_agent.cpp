@@ -19,15 +19,6 @@ std::string PointText(Vec3 p) {
   return buf;
 }
 
-float ReadFloat(const Json& j, const char* field, float def, bool nonNegative) {
-  auto it = j.find(field);
-  if (it == j.end()) return def;
-  if (!it->is_number()) throw FieldError(field, "expected a number");
-  float v = it->get<float>();
-  if (nonNegative && v < 0) throw FieldError(field, "must not be negative");
-  return v;
-}
-
 }  // namespace
 
 void NavAgent::SetDestination(Vec3 worldPoint) {
@@ -137,9 +128,9 @@ void NavAgent::TurnTowards(Vec3 direction, float dt) {
 }
 
 void NavAgent::ReadFields(const Json& j) {
-  speed = ReadFloat(j, "speed", speed, true);
-  rotationSpeed = ReadFloat(j, "rotationSpeed", rotationSpeed, false);
-  endDistance = ReadFloat(j, "endDistance", endDistance, true);
+  speed = ReadNonNegativeFloat(j, "speed", speed);
+  rotationSpeed = ReadFloat(j, "rotationSpeed", rotationSpeed);
+  endDistance = ReadNonNegativeFloat(j, "endDistance", endDistance);
   if (auto it = j.find("graphMask"); it != j.end()) {
     if (!it->is_number_integer() || it->get<int>() <= 0) throw FieldError("graphMask", "expected a graph mask above 0");
     graphMask = it->get<int>();

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/fields.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 
@@ -21,7 +20,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::ReadFields(const Json& j) {
-  isTrigger = physics_fields::Bool(j, "isTrigger", isTrigger);
+  isTrigger = ReadBool(j, "isTrigger", isTrigger);
   center = ReadVec3(j, "center", center);
 }
 

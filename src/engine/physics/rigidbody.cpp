@@ -3,7 +3,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/fields.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace eng {
@@ -14,7 +13,7 @@ Quat Rigidbody::Rotation() const { return transform().Rotation(); }
 void Rigidbody::SetRotation(Quat world) { transform().SetRotation(world); }
 
 void Rigidbody::ReadFields(const Json& j) {
-  isKinematic = physics_fields::Bool(j, "isKinematic", isKinematic);
+  isKinematic = ReadBool(j, "isKinematic", isKinematic);
   velocity = ReadVec3(j, "velocity", velocity);
   angularVelocity = ReadVec3(j, "angularVelocity", angularVelocity);
 }

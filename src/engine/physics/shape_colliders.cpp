@@ -5,7 +5,6 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
-#include "engine/physics/fields.hpp"
 
 namespace eng {
 namespace {
@@ -32,7 +31,7 @@ WorldShape SphereCollider::ComputeWorldShape() const {
 
 void SphereCollider::ReadFields(const Json& j) {
   Collider::ReadFields(j);
-  radius = physics_fields::Float(j, "radius", radius, true);
+  radius = ReadNonNegativeFloat(j, "radius", radius);
 }
 
 WorldShape CapsuleCollider::ComputeWorldShape() const {
@@ -48,9 +47,9 @@ WorldShape CapsuleCollider::ComputeWorldShape() const {
 
 void CapsuleCollider::ReadFields(const Json& j) {
   Collider::ReadFields(j);
-  radius = physics_fields::Float(j, "radius", radius, true);
-  height = physics_fields::Float(j, "height", height, true);
-  direction = physics_fields::Int(j, "direction", direction);
+  radius = ReadNonNegativeFloat(j, "radius", radius);
+  height = ReadNonNegativeFloat(j, "height", height);
+  direction = ReadInt(j, "direction", direction);
   if (direction < 0 || direction > 2) throw FieldError("direction", "must be 0 (x), 1 (y) or 2 (z)");
 }
 

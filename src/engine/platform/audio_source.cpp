@@ -81,16 +81,9 @@ void AudioSource::PruneOneShots() {
 }
 
 void AudioSource::ReadFields(const Json& fields) {
-  if (auto it = fields.find("volume"); it != fields.end()) {
-    if (!it->is_number()) throw FieldError("volume", "expected a number");
-    volume_ = std::clamp(it->get<float>(), 0.0f, 1.0f);
-  }
-  for (auto [name, target] : {std::pair{"loop", &loop_}, std::pair{"positional", &positional_}}) {
-    auto it = fields.find(name);
-    if (it == fields.end()) continue;
-    if (!it->is_boolean()) throw FieldError(name, "expected true or false");
-    *target = it->get<bool>();
-  }
+  volume_ = std::clamp(ReadFloat(fields, "volume", volume_), 0.0f, 1.0f);
+  loop_ = ReadBool(fields, "loop", loop_);
+  positional_ = ReadBool(fields, "positional", positional_);
 }
 
 }  // namespace eng

@@ -12,34 +12,6 @@ Vec2 ReadVec2(const Json& j, const std::string& field, Vec2 def) {
   return {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
-float ReadFloat(const Json& j, const std::string& field, float def) {
-  auto it = j.find(field);
-  if (it == j.end()) return def;
-  if (!it->is_number()) throw FieldError(field, "expected a number");
-  return it->get<float>();
-}
-
-int ReadInt(const Json& j, const std::string& field, int def) {
-  auto it = j.find(field);
-  if (it == j.end()) return def;
-  if (!it->is_number_integer()) throw FieldError(field, "expected an integer");
-  return it->get<int>();
-}
-
-bool ReadBool(const Json& j, const std::string& field, bool def) {
-  auto it = j.find(field);
-  if (it == j.end()) return def;
-  if (!it->is_boolean()) throw FieldError(field, "expected true or false");
-  return it->get<bool>();
-}
-
-std::string ReadString(const Json& j, const std::string& field, const std::string& def) {
-  auto it = j.find(field);
-  if (it == j.end()) return def;
-  if (!it->is_string()) throw FieldError(field, "expected a string");
-  return it->get<std::string>();
-}
-
 bool ParseHexColor(const std::string& text, Color* out) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
   float c[4] = {1, 1, 1, 1};

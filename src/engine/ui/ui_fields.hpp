@@ -1,5 +1,6 @@
-// Readers for the fields of widget templates. Each throws FieldError naming the field when
-// the value has the wrong form, so the template builder can report file, object and field.
+// Readers for the widget-only fields of templates (2D vectors, colours, names from a list); the
+// plain ones come from engine/core. Each throws FieldError naming the field when the value has
+// the wrong form, so the template builder can report file, object and field.
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -7,15 +8,11 @@
 
 #include "engine/core/json.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/template.hpp"
+#include "engine/core/field_readers.hpp"
 
 namespace eng {
 
 Vec2 ReadVec2(const Json& j, const std::string& field, Vec2 def);
-float ReadFloat(const Json& j, const std::string& field, float def);
-int ReadInt(const Json& j, const std::string& field, int def);
-bool ReadBool(const Json& j, const std::string& field, bool def);
-std::string ReadString(const Json& j, const std::string& field, const std::string& def);
 // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 Color ReadColor(const Json& j, const std::string& field, Color def);
 bool ParseHexColor(const std::string& text, Color* out);
