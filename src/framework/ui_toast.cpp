@@ -24,7 +24,7 @@ std::string ReadPath(const eng::Json& fields, const char* field, const std::stri
   return it->get<std::string>();
 }
 
-// Fades a canvas group in game time; the tween dies with the group's object.
+// Fades a canvas group in game time; the tween dies with the group and is killed through it.
 void Fade(eng::CanvasGroup& group, float to, float seconds) {
   eng::Ref<eng::CanvasGroup> ref(&group);
   eng::Tweens::To<float>([ref] { return ref ? ref->alpha : 0.0f; },
@@ -33,7 +33,7 @@ void Fade(eng::CanvasGroup& group, float to, float seconds) {
                          },
                          to, seconds)
       .SetEase(eng::Ease::Linear)
-      .SetLink(&group.gameObject());
+      .SetTarget(&group);
 }
 
 }  // namespace
@@ -54,6 +54,12 @@ void UIToast::Awake() {
   if (!canvas_ || !txtToast_)
     eng::Log::Error("UIToast: '" + gameObject().Name() + "' needs a panel '" + canvasPath_ +
                     "' with a canvas group and a label '" + txtToastPath_ + "'");
+}
+
+// Switching the toast off stops its routine half-way; without this the flag would stay set
+// and every later toast would be dropped.
+void UIToast::OnDisable() {
+  if (isShow_) HideToast();
 }
 
 void UIToast::OnDestroy() {
@@ -86,8 +92,14 @@ eng::Routine UIToast::ToastRoutine(float offsetY, bool highlight) {
   co_await eng::WaitSeconds(0.2);
   if (canvas_) Fade(*canvas_, 0, 0.2f);
   co_await eng::WaitSeconds(0.3);
+  HideToast();
+}
+
+void UIToast::HideToast() {
   if (eng::CanvasGroup* still = canvas_.Get()) {
     eng::Tweens::Kill(still->transform());
+    eng::Tweens::Kill(still);
+    still->alpha = 0;
     still->transform().SetLocalPosition({0, 0, 0});
   }
   if (eng::GameObject* h = Highlight()) h->SetActive(false);

@@ -48,12 +48,15 @@ class UIToast : public eng::Component {
 
  protected:
   void Awake() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   eng::Routine ToastRoutine(float offsetY, bool highlight);
   eng::Routine LevelUpRoutine(eng::Ref<eng::GameObject> banner);
   eng::GameObject* Highlight() const;
+  // Puts the panel back where a toast starts from and lets the next toast show.
+  void HideToast();
 
   std::string canvasPath_ = "Toast";
   std::string txtToastPath_ = "Toast/txtToast";

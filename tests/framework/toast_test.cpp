@@ -73,6 +73,26 @@ TEST_F(ToastTest, TheTaskCompleteKeyShowsTheHighlightAndNoOtherDoes) {
   EXPECT_FALSE(Highlight()->ActiveSelf());
 }
 
+TEST_F(ToastTest, SwitchingTheToastOffMidToastLetsTheNextOneShow) {
+  toast->ShowToast("93030", 300, true);
+  Run(0.5);
+  toast->gameObject().SetActive(false);
+  EXPECT_FALSE(toast->isShow());
+  EXPECT_FALSE(Highlight()->ActiveSelf());
+  EXPECT_FLOAT_EQ(toast->canvas()->alpha, 0) << "the cut-off toast is hidden";
+  EXPECT_EQ(toast->canvas()->transform().LocalPosition(), eng::Vec3(0, 0, 0));
+
+  toast->gameObject().SetActive(true);
+  toast->ShowToast("next", 100, false);
+  EXPECT_TRUE(toast->isShow());
+  EXPECT_EQ(toast->txtToast()->text, "next");
+  Run(0.5);
+  EXPECT_FLOAT_EQ(toast->canvas()->alpha, 1);
+  EXPECT_FLOAT_EQ(toast->canvas()->transform().LocalPosition().y, 100);
+  Run(1.4);
+  EXPECT_FALSE(toast->isShow());
+}
+
 TEST_F(ToastTest, AToastLastsOneAndThreeQuarterSecondsOfGameTime) {
   struct Case {
     float timeScale;
