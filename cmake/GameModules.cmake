@@ -14,14 +14,15 @@ function(game_module name dir)
   endif()
 endfunction()
 
-# One test executable per test folder; each test case is its own CTest entry.
+# One test executable per test folder; each test case is its own CTest entry. Every one also
+# gets the shared environment of tests/support that keeps its writable data folder temporary.
 function(game_tests name dir)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT _srcs)
     return()
   endif()
-  add_executable(${name} ${_srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN} engine_platform GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
   target_compile_definitions(${name} PRIVATE

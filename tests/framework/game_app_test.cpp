@@ -53,7 +53,7 @@ class GameAppTest : public ::testing::Test {
     return eng::SettingsStore::Open(options_.dataDir / "settings.db");
   }
 
-  TestFolder folder_;
+  eng::test::TempFolder folder_;
   eng::RecordingAttribution* attribution_ = nullptr;
   GameAppOptions options_;
   std::vector<std::string> printed_;

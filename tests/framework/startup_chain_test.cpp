@@ -186,7 +186,7 @@ class FailingContentTest : public StartupTest {
     std::ofstream out(folder_.path() / "content" / relative, std::ios::app | std::ios::binary);
     out << line << "\n";
   }
-  TestFolder folder_;
+  eng::test::TempFolder folder_;
 };
 
 TEST_F(FailingContentTest, AFailedTableKeepsThePreloadWaitingAndIsReported) {

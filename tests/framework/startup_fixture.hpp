@@ -3,7 +3,6 @@
 // device and a recording analytics service; the shipped package unless a test points elsewhere.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -44,6 +43,8 @@
 #include "framework/procedure_splash.hpp"
 #include "services/app_pause.hpp"
 #include "services/union.hpp"
+#include "support/temp_folder.hpp"
+#include "support/test_environment.hpp"
 
 namespace GF::test {
 
@@ -57,32 +58,12 @@ class NotificationCounter : public ComponentEx {
   size_t Count(const std::string& name) const { return static_cast<size_t>(std::count(received.begin(), received.end(), name)); }
 };
 
-// A folder of its own per test, removed afterwards.
-class TestFolder {
- public:
-  TestFolder() {
-    static int counter = 0;
-    path_ = std::filesystem::path(testing::TempDir()) /
-            ("startup-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 class StartupTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 30.0;
 
   void SetUp() override {
-    eng::Paths::SetWritableDir(dataFolder_.path());  // crash reports and the like stay in the test's folder
+    eng::test::UseTestWritableDir();  // crash reports and the like start clean
     eng::StoredSettings::Install(eng::SettingsStore::InMemory());
     auto device = std::make_unique<eng::FakeDevice>();
     device_ = device.get();
@@ -162,7 +143,6 @@ class StartupTest : public ::testing::Test {
   }
   std::vector<std::string> LoadedScenes() const { return world_->Scenes().LoadedNames(); }
 
-  TestFolder dataFolder_;
   std::unique_ptr<eng::World> world_;
   eng::FakeDevice* device_ = nullptr;
   eng::RecordingAttribution* attribution_ = nullptr;

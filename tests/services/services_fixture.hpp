@@ -2,7 +2,6 @@
 // a scripted rewarded-video service whose events the test fires by hand.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "engine/platform/stored_settings.hpp"
 #include "services/app_pause.hpp"
 #include "services/union.hpp"
+#include "support/test_environment.hpp"
 
 namespace GF::test {
 
@@ -55,13 +55,7 @@ class ScriptedRewardedVideo : public eng::RewardedVideo {
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Whatever a service writes (crash reports, analytics) stays in a folder of this test's own.
-    static int counter = 0;
-    dataDir_ = std::filesystem::path(testing::TempDir()) /
-               ("services-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
-    eng::Paths::SetWritableDir(dataDir_);
+    eng::test::UseTestWritableDir();  // whatever a service writes (crash reports, analytics) starts clean
     eng::Paths::SetContentDir(GAME_CONTENT_DIR);
     eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
     eng::StoredSettings::Install(eng::SettingsStore::InMemory());
@@ -83,8 +77,6 @@ class ServicesTest : public ::testing::Test {
     Union::SetHost({});
     AppPause::Reset();
     if (eng::Audio::IsPaused()) eng::Audio::ResumeAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
 
   const std::vector<eng::AnalyticsEvent>& Events() const { return attribution_->Events(); }
@@ -94,7 +86,6 @@ class ServicesTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dataDir_;
   eng::World world_;
   eng::FakeDevice* device_ = nullptr;
   eng::RecordingAttribution* attribution_ = nullptr;

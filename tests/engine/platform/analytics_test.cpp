@@ -3,7 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/attribution.hpp"
 #include "engine/platform/local_attribution.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace eng {
 namespace {

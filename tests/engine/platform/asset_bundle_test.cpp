@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/media_info.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace eng {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace eng {
 namespace {

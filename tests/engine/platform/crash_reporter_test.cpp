@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace eng {
 namespace {

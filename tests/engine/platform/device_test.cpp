@@ -14,8 +14,8 @@
 #include "engine/platform/install_id.hpp"
 #include "engine/platform/local_device.hpp"
 #include "engine/platform/paths.hpp"
-#include "temp_folder.hpp"
-#include "test_environment.hpp"
+#include "support/temp_folder.hpp"
+#include "support/test_environment.hpp"
 
 namespace eng {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/content_files.hpp"
-#include "temp_folder.hpp"
-#include "test_environment.hpp"
+#include "support/temp_folder.hpp"
+#include "support/test_environment.hpp"
 
 namespace eng {
 namespace {

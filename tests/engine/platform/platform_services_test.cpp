@@ -6,7 +6,7 @@
 #include "engine/platform/local_rewarded_video.hpp"
 #include "engine/platform/main_thread_queue.hpp"
 #include "engine/platform/stored_settings.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace eng {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/stored_settings.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace eng {
 namespace {

@@ -1,5 +1,7 @@
-// Points the writable data folder of this test program at a temporary folder of its own, so
-// that no test, whatever its order, writes into the real per-user folder of the game.
+// Linked into every test program: before the first test the writable data folder is moved to a
+// temporary folder of this process, whatever the order the tests run in; removed at the end.
+#include "support/test_environment.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,14 +9,13 @@
 #include <string>
 
 #include "engine/platform/paths.hpp"
-#include "test_environment.hpp"
 
 namespace eng::test {
 namespace {
 
-std::filesystem::path& DataDir() {
-  static std::filesystem::path dir =
-      std::filesystem::path(testing::TempDir()) / ("platform-data-" + std::to_string(getpid()));
+const std::filesystem::path& DataDir() {
+  static const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("writable-data-" + std::to_string(getpid()));
   return dir;
 }
 
@@ -31,6 +32,10 @@ const bool kRegistered = (testing::AddGlobalTestEnvironment(new WritableFolderEn
 
 }  // namespace
 
-void UseTestWritableDir() { Paths::SetWritableDir(DataDir()); }
+void UseTestWritableDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(DataDir(), ec);
+  Paths::SetWritableDir(DataDir());
+}
 
 }  // namespace eng::test

@@ -14,7 +14,7 @@ class TempFolder {
   TempFolder() {
     static int counter = 0;
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("platform-") + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
+    std::string name = std::string("test-") + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
                        (info ? info->name() : "x");
     for (char& c : name)
       if (c == '/') c = '_';
