@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/game_entry_app.hpp"
+#include "game/game_app.hpp"
 
 namespace {
 

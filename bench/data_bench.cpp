@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "data/data_table_extension.hpp"
-#include "data/data_table_manager.hpp"
-#include "data/game_data_files.hpp"
-#include "data/localization.hpp"
+#include "data/records/game_data_files.hpp"
+#include "data/tables/data_table_extension.hpp"
+#include "data/tables/data_table_manager.hpp"
+#include "data/text/localization.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/content_files.hpp"
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
-#include "framework/component_ex.hpp"
-#include "framework/facade.hpp"
-#include "framework/msg.hpp"
+#include "framework/hub/component_ex.hpp"
+#include "framework/hub/facade.hpp"
+#include "framework/hub/msg.hpp"
 
 namespace {
 

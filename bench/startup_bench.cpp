@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "data/data_table_manager.hpp"
+#include "data/tables/data_table_manager.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/local_rewarded_video.hpp"
 #include "engine/platform/main_thread_queue.hpp"
 #include "engine/platform/rewarded_video.hpp"
-#include "framework/game_entry_app.hpp"
+#include "game/game_app.hpp"
 
 namespace {
 

@@ -1,7 +1,8 @@
-# One static library per source folder; the folder's .cpp files are globbed so that
-# adding a file needs no edit here. A folder without sources becomes an interface library.
+# One static library per source folder; the folder's .cpp files are globbed recursively, so that
+# adding a file (also in a new subfolder) needs no edit here. A folder without sources (or not yet
+# made) becomes an interface library, so the layers above can name it already.
 function(game_module name dir)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -14,15 +15,16 @@ function(game_module name dir)
   endif()
 endfunction()
 
-# One test executable per test folder; each test case is its own CTest entry. Every one also
-# gets the shared environment of tests/support that keeps its writable data folder temporary.
+# One test executable per test folder (its subfolders included); each test case is its own CTest
+# entry. Every one also gets the shared environment of tests/support (temporary writable folder,
+# one reset of every process-wide instance) and the test-only helpers of engine/testing.
 function(game_tests name dir)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT _srcs)
     return()
   endif()
   add_executable(${name} ${_srcs} ${CMAKE_SOURCE_DIR}/tests/support/test_environment.cpp)
-  target_link_libraries(${name} PRIVATE ${ARGN} engine_platform GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
   target_compile_definitions(${name} PRIVATE

@@ -1,22 +1,17 @@
 #include "framework/register_framework.hpp"
 
-#include "data/localization_text.hpp"
 #include "engine/core/template.hpp"
-#include "engine/platform/platform_services.hpp"
-#include "engine/ui/register_ui.hpp"
-#include "framework/audio_manager.hpp"
-#include "framework/button_audio.hpp"
-#include "framework/ui_loading.hpp"
-#include "framework/ui_manager.hpp"
-#include "framework/ui_root.hpp"
-#include "framework/ui_toast.hpp"
+#include "framework/media/audio_manager.hpp"
+#include "framework/media/button_audio.hpp"
+#include "framework/startup/game_entry_components.hpp"
+#include "framework/windows/ui_loading.hpp"
+#include "framework/windows/ui_manager.hpp"
+#include "framework/windows/ui_root.hpp"
+#include "framework/windows/ui_toast.hpp"
 
 namespace GF {
 
 void RegisterFrameworkComponents() {
-  eng::RegisterUiComponents();
-  eng::RegisterPlatformComponents();
-  RegisterLocalizationComponents();  // window labels
   eng::ComponentRegistry& r = eng::ComponentRegistry::Global();
   r.Register<UIManager>("UIManager");
   r.Register<UIRoot>("UIRoot");
@@ -24,6 +19,7 @@ void RegisterFrameworkComponents() {
   r.Register<AudioManager>("AudioManager");
   r.Register<ButtonAudio>("ButtonAudio");
   r.Register<UILoading>("UILoading");
+  RegisterStartupComponents();
 }
 
 }  // namespace GF

@@ -1,7 +1,7 @@
-// Makes the framework's components known to the template registry under their class names
-// ("UIManager", "UIRoot", "UIToast", "AudioManager", "ButtonAudio", "UILoading"), so the launcher
-// scene and the window templates are data. Also registers the widget and platform types they
-// use, and the localised label "LocalizationText". Safe to call more than once.
+// Makes the framework's components known to the template registry under their class names: the
+// window manager and its windows ("UIManager", "UIRoot", "UIToast", "UILoading"), the media
+// ("AudioManager", "ButtonAudio") and the start-up's types (GameEntry, Client, the procedures).
+// The layers below register their own; the composition root calls each in order.
 #pragma once
 
 namespace GF {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "data/my_debug.hpp"
+#include "data/util/my_debug.hpp"
 #include "engine/platform/attribution.hpp"
 
 namespace GF {

@@ -1,6 +1,6 @@
 #include "services/crash_report_init.hpp"
 
-#include "data/my_debug.hpp"
+#include "data/util/my_debug.hpp"
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/crash_reporter.hpp"
 

@@ -1,6 +1,6 @@
 #include "services/my_local_notification.hpp"
 
-#include "data/stored_keys.hpp"
+#include "data/store/stored_keys.hpp"
 #include "engine/platform/stored_settings.hpp"
 
 namespace GF {

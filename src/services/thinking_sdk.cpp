@@ -1,6 +1,6 @@
 #include "services/thinking_sdk.hpp"
 
-#include "data/stored_keys.hpp"
+#include "data/store/stored_keys.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/world.hpp"

@@ -1,7 +1,7 @@
 #include "services/union.hpp"
 
-#include "data/gf_util.hpp"
-#include "data/my_debug.hpp"
+#include "data/util/gf_util.hpp"
+#include "data/util/my_debug.hpp"
 #include "engine/platform/audio.hpp"
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/rewarded_video.hpp"

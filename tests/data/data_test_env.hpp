@@ -7,13 +7,13 @@
 #include <memory>
 #include <unistd.h>
 
-#include "data/localization.hpp"
-#include "data/my_debug.hpp"
-#include "data/player_data.hpp"
+#include "data/store/player_data.hpp"
+#include "data/text/localization.hpp"
+#include "data/util/my_debug.hpp"
 #include "engine/core/random.hpp"
-#include "engine/platform/fake_device.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/platform/stored_settings.hpp"
+#include "engine/testing/fake_device.hpp"
 
 namespace datatest {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/register_data.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/world.hpp"
@@ -15,11 +16,12 @@
 #include "engine/ui/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "framework/asset_manager.hpp"
+#include "engine/ui/register_ui.hpp"
+#include "framework/media/asset_manager.hpp"
 #include "framework/register_framework.hpp"
-#include "framework/ui_base.hpp"
-#include "framework/ui_manager.hpp"
-#include "framework/ui_root.hpp"
+#include "framework/windows/ui_base.hpp"
+#include "framework/windows/ui_manager.hpp"
+#include "framework/windows/ui_root.hpp"
 
 namespace fixture {
 
@@ -65,6 +67,9 @@ inline std::string FixtureBundles() { return std::string(GAME_TEST_DIR) + "/fixt
 class WindowFixture : public ::testing::Test {
  protected:
   WindowFixture() {
+    eng::RegisterPlatformComponents();
+    eng::RegisterUiComponents();
+    GF::RegisterDataComponents();
     GF::RegisterFrameworkComponents();
     eng::ComponentRegistry::Global().Register<TestWindow>("TestWindow");
     eng::AttachPlatformServices(world);

@@ -1,7 +1,7 @@
 // The launcher's service components: crash reports started, starts of the day counted.
 #include <gtest/gtest.h>
 
-#include "data/stored_keys.hpp"
+#include "data/store/stored_keys.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
 #include "engine/platform/crash_reporter.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/stored_keys.hpp"
+#include "data/store/stored_keys.hpp"
 #include "engine/core/game_object.hpp"
 #include "services/analytics_event.hpp"
 #include "services_fixture.hpp"

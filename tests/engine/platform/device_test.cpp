@@ -10,10 +10,10 @@
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/date_ticks.hpp"
 #include "engine/platform/device.hpp"
-#include "engine/platform/fake_device.hpp"
 #include "engine/platform/install_id.hpp"
 #include "engine/platform/local_device.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/testing/fake_device.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_environment.hpp"
 

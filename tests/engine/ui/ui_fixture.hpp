@@ -7,13 +7,13 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/testing/ui_test_driver.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/screen.hpp"
 #include "engine/ui/register_ui.hpp"
-#include "engine/ui/ui_test_driver.hpp"
+#include "engine/ui/screen.hpp"
 
 namespace eng::testing {
 

@@ -1,0 +1,65 @@
+#include "data/text/localization.hpp"
+
+#include "data/store/serialization.hpp"
+#include "data/store/stored_keys.hpp"
+#include "data/text/localization_event.hpp"
+#include "data/util/package_files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/paths.hpp"
+#include "engine/platform/stored_settings.hpp"
+
+namespace GF {
+
+Localization::LoadResult Localization::LoadRows(const std::filesystem::path& root) {
+  LoadResult result;
+  auto text = ReadPackageText(root, FilePath);
+  const std::string file = (root / std::filesystem::path(std::string(FilePath))).string();
+  if (!text) {
+    result.error = "error : " + file;
+    return result;
+  }
+  if (text->empty()) {
+    // FromJson takes empty text as "absent" without a word; here it is a broken package.
+    result.error = file + ": empty file";
+    eng::Log::Warning(result.error);
+    return result;
+  }
+  auto list = FromJson<Serialization<LocalizationData>>(*text, file);
+  if (!list) {
+    result.error = file + ": empty or unreadable";
+    return result;
+  }
+  result.rows = std::move(list->Data);
+  result.ok = true;
+  return result;
+}
+
+void Localization::Init() {
+  curLanguage_ = eng::StoredSettings::GetInt(StoredKeys::Language, DefaultLanguage);
+  LoadResult loaded = LoadRows(eng::Paths::ContentDir());
+  localizationDatas_ = std::move(loaded.rows);
+  loaded_ = true;
+  if (loaded.ok && localizationDatas_.empty())
+    eng::Log::Warning(std::string(FilePath) + " has no rows; every text will be empty");
+}
+
+std::string Localization::GetValue(std::string_view key) {
+  if (!loaded_) Init();
+  const std::string* found = nullptr;
+  for (const LocalizationData& row : localizationDatas_)
+    if (row.Key == key) found = &row.Chinese;
+  return found ? *found : std::string();
+}
+
+void Localization::SetLanguage(int language) {
+  curLanguage_ = language;
+  eng::StoredSettings::SetInt(StoredKeys::Language, language);
+  LocalizationEvent::BroadCast(LocalizationEventType::ChangeLanguage);
+}
+
+void Localization::Reset() {
+  localizationDatas_.clear();
+  loaded_ = false;
+}
+
+}  // namespace GF

@@ -1,9 +1,0 @@
-#include "framework/procedure_launch.hpp"
-
-#include "framework/procedure_splash.hpp"
-
-namespace GF {
-
-void ProcedureLaunch::OnUpdate(ProcedureFsm& fsm, float, float) { fsm.ChangeState<ProcedureSplash>(); }
-
-}  // namespace GF

@@ -1,0 +1,24 @@
+#include "framework/startup/procedure_game_main.hpp"
+
+#include "framework/hub/facade.hpp"
+#include "framework/startup/procedure_pro_change_scene.hpp"
+
+namespace GF {
+
+void ProcedureGameMain::ChangeScene(int sceneId) {
+  m_needChangeScene = true;
+  m_nextSceneId = sceneId;
+}
+
+void ProcedureGameMain::OnEnter(ProcedureFsm&) {
+  m_needChangeScene = false;
+  MVC::Facade::getInstance().SendNotification("InitOver");
+}
+
+void ProcedureGameMain::OnUpdate(ProcedureFsm& fsm, float, float) {
+  if (!m_needChangeScene) return;
+  fsm.SetInt("NextSceneId", m_nextSceneId);
+  fsm.ChangeState<ProcedureProChangeScene>();
+}
+
+}  // namespace GF

@@ -1,0 +1,42 @@
+// The game's run loop for the executable, the tests and the benchmark: installs the stored
+// settings and services, registers the component types, builds the launcher, steps frames
+// headless until the start-up reached the game-main procedure and for the asked game time, and
+// saves on the way out. A start-up that does not finish in time ends the run with an error that
+// names the failing files.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace GF {
+
+struct GameAppOptions {
+  std::filesystem::path contentDir;  // empty: eng::Paths' choice
+  std::filesystem::path dataDir;     // empty: eng::Paths' choice
+  double seconds = 10;               // game seconds to run once the map is playing
+  double startupTimeout = 30;        // seconds of the run's clock for the start-up
+  double frameSeconds = 1.0 / 30.0;
+  bool inMemorySettings = false;     // no settings file (benchmarks)
+  bool keepServices = false;         // tests install their own service stand-ins
+  std::function<void(const std::string&)> print;  // progress lines; stdout when empty
+};
+
+struct GameAppResult {
+  static constexpr int kOk = 0;
+  static constexpr int kSetupFailed = 1;
+  static constexpr int kStartupTimedOut = 2;
+
+  int exitCode = kOk;
+  bool reachedGameMain = false;
+  std::vector<std::string> steps;  // procedures entered, in order
+  std::string mapScene;            // the scene loaded when the game-main procedure was entered
+  int sceneRow = 0;
+  double wallSecondsToGameMain = 0;
+  double gameSeconds = 0;          // game time at the end of the run
+  std::vector<std::string> errors; // what kept the start-up from finishing
+};
+
+GameAppResult RunHeadless(const GameAppOptions& options);
+
+}  // namespace GF

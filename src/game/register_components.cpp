@@ -1,0 +1,25 @@
+#include "game/register_components.hpp"
+
+#include "data/register_data.hpp"
+#include "engine/anim/animation.hpp"
+#include "engine/nav/navigation.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/platform/platform_services.hpp"
+#include "engine/ui/register_ui.hpp"
+#include "framework/register_framework.hpp"
+#include "services/service_components.hpp"
+
+namespace GF {
+
+void RegisterAllComponentTypes() {
+  eng::RegisterPlatformComponents();
+  eng::RegisterUiComponents();
+  eng::RegisterPhysicsComponents();
+  eng::RegisterNavComponents();
+  eng::RegisterAnimComponents();
+  RegisterDataComponents();
+  RegisterServiceComponents();
+  RegisterFrameworkComponents();
+}
+
+}  // namespace GF
