@@ -1,4 +1,5 @@
 #include "services/app_pause.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <vector>
 
@@ -42,6 +43,10 @@ void AppPause::Notify(bool paused) {
 }
 
 bool AppPause::IsPaused() { return Current().paused; }
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("AppPause", &AppPause::Reset);
+}  // namespace
 
 void AppPause::Reset() { Current() = State{}; }
 

@@ -2,6 +2,7 @@
 
 #include "data/util/gf_util.hpp"
 #include "data/util/my_debug.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/platform/audio.hpp"
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/rewarded_video.hpp"
@@ -26,6 +27,10 @@ Union& Union::Instance() {
   if (!Slot()) Slot() = std::make_unique<Union>(Key{});
   return *Slot();
 }
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("Union", &Union::Reset);
+}  // namespace
 
 void Union::Reset() {
   Slot().reset();

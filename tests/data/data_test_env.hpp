@@ -28,13 +28,11 @@ class DataTest : public ::testing::Test {
     eng::Device::Install(std::move(device));
     eng::Paths::SetContentDir(FixtureDir());
     eng::Random::SetSeed(12345);
-    GF::Localization::Reset();
     GF::PlayerData::SetMapIndexSource(nullptr);
     GF::MyDebug::canShowLog = true;
   }
   void TearDown() override {
     GF::PlayerData::SetMapIndexSource(nullptr);
-    GF::Localization::Reset();
   }
   void UseMap(int mapIndex) {
     GF::PlayerData::SetMapIndexSource([mapIndex] { return mapIndex; });

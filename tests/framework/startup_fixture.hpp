@@ -71,26 +71,15 @@ class StartupTest : public ::testing::Test {
     auto attribution = std::make_unique<eng::RecordingAttribution>();
     attribution_ = attribution.get();
     eng::Attribution::Install(std::move(attribution));
-    eng::MainThreadQueue::Main().Clear();
     eng::RewardedVideo::Install(std::make_unique<eng::LocalRewardedVideo>());
     UseContent(GAME_CONTENT_DIR);
     eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
-    DataTableManager::Instance().DestroyAllDataTables();
-    Client::ResetClassFields();
-    ProcedureGameMain::m_needChangeScene = false;
-    ProcedureGameMain::m_nextSceneId = 0;
-    Union::Reset();
-    AppPause::Reset();
     world_ = std::make_unique<eng::World>();
     world_->contentDir = eng::Paths::ContentDir();
     eng::AttachPlatformServices(*world_);
   }
   void TearDown() override {
     world_.reset();
-    Union::Reset();
-    AppPause::Reset();
-    DataTableManager::Instance().DestroyAllDataTables();
-    eng::MainThreadQueue::Main().Clear();
     eng::Paths::SetContentDir(GAME_CONTENT_DIR);
   }
 

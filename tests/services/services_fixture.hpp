@@ -68,14 +68,10 @@ class ServicesTest : public ::testing::Test {
     auto ads = std::make_unique<ScriptedRewardedVideo>();
     ads_ = ads.get();
     eng::RewardedVideo::Install(std::move(ads));
-    AppPause::Reset();
-    Union::Reset();
     Union::SetHost({});
   }
   void TearDown() override {
-    Union::Reset();
     Union::SetHost({});
-    AppPause::Reset();
     if (eng::Audio::IsPaused()) eng::Audio::ResumeAll();
   }
 

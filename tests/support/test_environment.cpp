@@ -1,5 +1,7 @@
 // Linked into every test program: before the first test the writable data folder is moved to a
 // temporary folder of this process, whatever the order the tests run in; removed at the end.
+// Before and after every test the process-wide state (class-wide instances, installed services,
+// queues, loaded tables) is reset, so fixtures install only what their test needs.
 #include "support/test_environment.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/process_state.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace eng::test {
@@ -28,7 +31,14 @@ class WritableFolderEnvironment : public testing::Environment {
   }
 };
 
-const bool kRegistered = (testing::AddGlobalTestEnvironment(new WritableFolderEnvironment), true);
+class ProcessResetListener : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override { ResetProcessState(); }
+  void OnTestEnd(const testing::TestInfo&) override { ResetProcessState(); }
+};
+
+const bool kRegistered = (testing::AddGlobalTestEnvironment(new WritableFolderEnvironment),
+                          testing::UnitTest::GetInstance()->listeners().Append(new ProcessResetListener), true);
 
 }  // namespace
 

@@ -1,8 +1,13 @@
 #include "data/store/player_data.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <array>
 
 namespace GF {
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("PlayerData", [] { PlayerData::SetMapIndexSource(nullptr); });
+}  // namespace
 namespace {
 
 std::function<int()>& MapIndexSource() {

@@ -7,10 +7,15 @@
 #include "data/tables/data_table_extension.hpp"
 #include "data/tables/data_table_load_queue.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/platform/content_files.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace GF {
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("DataTableManager", [] { DataTableManager::Instance().DestroyAllDataTables(); });
+}  // namespace
 namespace {
 
 constexpr std::string_view kPackagePrefix = "Assets/GameMain/";

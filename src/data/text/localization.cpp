@@ -5,6 +5,7 @@
 #include "data/text/localization_event.hpp"
 #include "data/util/package_files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/platform/stored_settings.hpp"
 
@@ -56,6 +57,10 @@ void Localization::SetLanguage(int language) {
   eng::StoredSettings::SetInt(StoredKeys::Language, language);
   LocalizationEvent::BroadCast(LocalizationEventType::ChangeLanguage);
 }
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("Localization", &Localization::Reset);
+}  // namespace
 
 void Localization::Reset() {
   localizationDatas_.clear();

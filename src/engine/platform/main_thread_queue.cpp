@@ -1,8 +1,13 @@
 #include "engine/platform/main_thread_queue.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <algorithm>
 
 namespace eng {
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("MainThreadQueue", [] { MainThreadQueue::Main().Clear(); });
+}  // namespace
 
 MainThreadQueue& MainThreadQueue::Main() {
   static MainThreadQueue queue;

@@ -8,6 +8,7 @@
 #include "data/store/stored_values.hpp"
 #include "data/util/gf_util.hpp"
 #include "data/util/my_debug.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/date_ticks.hpp"
@@ -22,6 +23,10 @@
 namespace GF {
 
 using eng::StoredSettings;
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("Client", &Client::ResetClassFields);
+}  // namespace
 
 void Client::ResetClassFields() {
   Instance = nullptr;

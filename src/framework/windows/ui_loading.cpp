@@ -4,6 +4,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/template.hpp"
 #include "engine/platform/stored_settings.hpp"
@@ -16,6 +17,10 @@
 #include "services/thinking_sdk.hpp"
 
 namespace GF {
+
+namespace {
+const bool kProcessReset = eng::AddProcessReset("UILoading", [] { UILoading::showGuide = nullptr; });
+}  // namespace
 namespace {
 
 constexpr int kFunnelShown = 1;

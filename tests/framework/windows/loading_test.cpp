@@ -39,7 +39,6 @@ class LoadingTest : public fixture::WindowFixture {
   }
   void TearDown() override {
     UILoading::showGuide = nullptr;
-    GF::Client::ResetClassFields();
     eng::Attribution::Install(nullptr);  // the next user gets the default log again
   }
 
