@@ -11,6 +11,11 @@
 
 namespace GF {
 
+void UIBase::Awake() {
+  ComponentEx::Awake();
+  controls.Bind(gameObject(), UITypeName(UIType));
+}
+
 void UIBase::ReadFields(const eng::Json& fields) {
   if (auto it = fields.find("UIType"); it != fields.end()) {
     std::optional<EUITYPE> type;
@@ -27,6 +32,7 @@ void UIBase::ReadFields(const eng::Json& fields) {
     UILevelType = *level;
   }
   needShieldCameraCtrl = eng::ReadBool(fields, "needShieldCameraCtrl", needShieldCameraCtrl);
+  controls.ReadFields(fields);
 }
 
 void UIBase::OnEnter() {

@@ -13,6 +13,7 @@
 #include "engine/core/transform.hpp"
 #include "framework/hub/component_ex.hpp"
 #include "framework/hub/notification.hpp"
+#include "framework/windows/control_table.hpp"
 #include "framework/windows/ui_types.hpp"
 
 namespace eng {
@@ -51,10 +52,15 @@ class UIBase : public ComponentEx {
     return go ? go->GetComponent<T>() : nullptr;
   }
 
-  // Template fields of the base; windows with their own fields call this first.
+  // Template fields of the base and the paths of the control table; windows with their own
+  // fields call this first.
   void ReadFields(const eng::Json& fields);
 
  protected:
+  // The window's controls: filled in the window's constructor, bound when the window wakes.
+  ControlTable controls;
+  void Awake() override;
+
   void OnDestroy() override;
 
  private:

@@ -19,20 +19,12 @@
 namespace GF {
 
 namespace {
+
 const bool kProcessReset = eng::AddProcessReset("UILoading", [] { UILoading::showGuide = nullptr; });
-}  // namespace
-namespace {
 
 constexpr int kFunnelShown = 1;
 constexpr int kFunnelLeft = 2;
 constexpr int kFirstGuide = 1;
-
-std::string ReadPath(const eng::Json& fields, const char* field, const std::string& def) {
-  auto it = fields.find(field);
-  if (it == fields.end()) return def;
-  if (!it->is_string()) throw eng::FieldError(field, "expected the path of an object below the window");
-  return it->get<std::string>();
-}
 
 bool GuideFinished() { return eng::StoredSettings::HasKey(StoredKeys::Guide); }
 
@@ -45,19 +37,10 @@ void UILoading::ReadFields(const eng::Json& fields) {
       throw eng::FieldError("loadingTime", "expected a number of seconds above 0");
     loadingTime = it->get<float>();
   }
-  imgProgressPath_ = ReadPath(fields, "imgProgress", imgProgressPath_);
-  txtProgressPath_ = ReadPath(fields, "txtProgress", txtProgressPath_);
-  txtLoadingPath_ = ReadPath(fields, "txtLoading", txtLoadingPath_);
 }
 
-void UILoading::Awake() {
-  UIBase::Awake();
-  imgProgress_ = Control<eng::Image>(imgProgressPath_);
-  txtProgress_ = Control<eng::Text>(txtProgressPath_);
-  txtLoading_ = Control<eng::Text>(txtLoadingPath_);
-  if (!imgProgress_ || !txtProgress_)
-    eng::Log::Error("UILoading: the window needs an image '" + imgProgressPath_ + "' and a label '" +
-                    txtProgressPath_ + "'");
+UILoading::UILoading() {
+  controls.Add("imgProgress", imgProgress_).Add("txtProgress", txtProgress_).Add("txtLoading", txtLoading_, ControlTable::kOptional);
 }
 
 void UILoading::Init(const MVC::Params& param) {

@@ -27,6 +27,8 @@ class UILoading : public UIBase {
   // Asks for a tutorial step (GameManager::ShowGuide(type, none)); the game manager installs it.
   static inline std::function<void(int guideType)> showGuide;
 
+  UILoading();
+
   float loadingTime = kDefaultLoadingTime;
   bool isOver = false;
   // Shown without running the bar (param [true]).
@@ -51,7 +53,6 @@ class UILoading : public UIBase {
   void ReadFields(const eng::Json& fields);
 
  protected:
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -60,9 +61,6 @@ class UILoading : public UIBase {
   eng::Routine WaitRoutine();
   void SetFill(float fill);
 
-  std::string imgProgressPath_ = "imgProgress";
-  std::string txtProgressPath_ = "txtProgress";
-  std::string txtLoadingPath_ = "txtLoading";
   eng::Ref<eng::Image> imgProgress_;
   eng::Ref<eng::Text> txtProgress_;
   eng::Ref<eng::Text> txtLoading_;

@@ -17,13 +17,6 @@ UIToast* UIToast::Instance = nullptr;
 
 namespace {
 
-std::string ReadPath(const eng::Json& fields, const char* field, const std::string& def) {
-  auto it = fields.find(field);
-  if (it == fields.end()) return def;
-  if (!it->is_string()) throw eng::FieldError(field, "expected the path of an object below the toast");
-  return it->get<std::string>();
-}
-
 // Fades a canvas group in game time; the tween dies with the group and is killed through it.
 void Fade(eng::CanvasGroup& group, float to, float seconds) {
   eng::Ref<eng::CanvasGroup> ref(&group);
@@ -38,22 +31,17 @@ void Fade(eng::CanvasGroup& group, float to, float seconds) {
 
 }  // namespace
 
-void UIToast::ReadFields(const eng::Json& fields) {
-  canvasPath_ = ReadPath(fields, "canvas", canvasPath_);
-  txtToastPath_ = ReadPath(fields, "txtToast", txtToastPath_);
-  levelUpPath_ = ReadPath(fields, "objLevelUp", levelUpPath_);
+UIToast::UIToast() {
+  controls_.Add("canvas", "Toast", canvas_)
+      .Add("txtToast", "Toast/txtToast", txtToast_)
+      .Add("objLevelUp", "LevelUp", objLevelUp_, ControlTable::kOptional);
 }
+
+void UIToast::ReadFields(const eng::Json& fields) { controls_.ReadFields(fields); }
 
 void UIToast::Awake() {
   Instance = this;
-  eng::GameObject* panel = eng::FindRelative(gameObject(), canvasPath_);
-  canvas_ = panel ? panel->GetComponent<eng::CanvasGroup>() : nullptr;
-  eng::GameObject* label = eng::FindRelative(gameObject(), txtToastPath_);
-  txtToast_ = label ? label->GetComponent<eng::Text>() : nullptr;
-  objLevelUp_ = eng::FindRelative(gameObject(), levelUpPath_);
-  if (!canvas_ || !txtToast_)
-    eng::Log::Error("UIToast: '" + gameObject().Name() + "' needs a panel '" + canvasPath_ +
-                    "' with a canvas group and a label '" + txtToastPath_ + "'");
+  controls_.Bind(gameObject(), "UIToast");
 }
 
 // Switching the toast off stops its routine half-way; without this the flag would stay set

@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/object.hpp"
+#include "framework/windows/control_table.hpp"
 
 namespace eng {
 class CanvasGroup;
@@ -22,6 +23,8 @@ class UIToast : public eng::Component {
  public:
   static constexpr const char* kTaskCompleteKey = "93030";  // shows the panel's highlight
   static UIToast* Instance;
+
+  UIToast();
 
   // Shows msg (the text of that localisation key when isLocalation) with the panel at local
   // height offsetY; ignored while a toast shows. Lasts 1.75 s of game time.
@@ -58,9 +61,7 @@ class UIToast : public eng::Component {
   // Puts the panel back where a toast starts from and lets the next toast show.
   void HideToast();
 
-  std::string canvasPath_ = "Toast";
-  std::string txtToastPath_ = "Toast/txtToast";
-  std::string levelUpPath_ = "LevelUp";
+  ControlTable controls_;
   eng::Ref<eng::CanvasGroup> canvas_;
   eng::Ref<eng::Text> txtToast_;
   eng::Ref<eng::GameObject> objLevelUp_;
