@@ -17,6 +17,7 @@
 #include "engine/platform/paths.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "engine/platform/stored_settings.hpp"
+#include "engine/render/register_render.hpp"
 #include "engine/ui/register_ui.hpp"
 #include "framework/client.hpp"
 #include "framework/game_entry.hpp"
@@ -38,6 +39,7 @@ void RegisterAllComponentTypes() {
   eng::RegisterPhysicsComponents();
   eng::RegisterNavComponents();
   eng::RegisterAnimComponents();
+  eng::RegisterRenderComponents();
   RegisterGameDataRows();
   RegisterServiceComponents();
   RegisterFrameworkComponents();
