@@ -21,14 +21,17 @@ void MaterialLibrary::Forget() {
   failed_.clear();
 }
 
-void MaterialLibrary::UseBundleRoot(const std::filesystem::path& root) {
+void MaterialLibrary::UseBundleRoot(const std::filesystem::path& root) { UseBundle(root); }
+
+void MaterialLibrary::UseBundle(std::optional<std::filesystem::path> root) {
   Forget();
   bundle_.reset();
-  // The folder is opened on first use, so a game that never draws never touches it.
+  // The folder is opened on first use, so a game that never draws never touches it, and the
+  // package folder is the one chosen on the command line by then.
   source_ = [this, root, opened = false](const std::string& asset) mutable -> std::shared_ptr<const Json> {
     if (!opened) {
       opened = true;
-      bundle_ = AssetBundle::Open(root, kBundle);
+      bundle_ = AssetBundle::Open(root ? *root : Paths::ContentDir() / "AssetBundle" / "Android", kBundle);
     }
     return bundle_ ? bundle_->LoadJson(asset) : nullptr;
   };
@@ -40,7 +43,7 @@ void MaterialLibrary::SetSource(Source source) {
   source_ = std::move(source);
 }
 
-void MaterialLibrary::Reset() { UseBundleRoot(Paths::ContentDir() / "AssetBundle" / "Android"); }
+void MaterialLibrary::Reset() { UseBundle(std::nullopt); }
 
 std::shared_ptr<const MaterialDefinition> MaterialLibrary::Find(const std::string& name) {
   if (auto it = found_.find(name); it != found_.end()) return it->second;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,6 +40,7 @@ class MaterialLibrary {
 
  private:
   MaterialLibrary();
+  void UseBundle(std::optional<std::filesystem::path> root);  // none: the package's
   void Forget();
 
   Source source_;
