@@ -19,6 +19,7 @@
 #include "framework/startup/procedure_component.hpp"
 #include "framework/startup/procedure_game_main.hpp"
 #include "framework/startup/procedure_preload.hpp"
+#include "game/hooks.hpp"
 #include "game/register_components.hpp"
 #include "services/app_pause.hpp"
 #include "services/union.hpp"
@@ -86,6 +87,7 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
     eng::Device::Install(std::move(device));
   }
   RegisterAllComponentTypes();
+  InstallGameHooks();
   Client::ResetClassFields();
   Union::Reset();
   AppPause::Reset();
