@@ -1,5 +1,6 @@
 // Linked into every test program: before the first test the writable data folder is moved to a
 // temporary folder of this process, whatever the order the tests run in; removed at the end.
+// Strict error policy: a throw out of a component's hook fails the running test.
 #include "support/test_environment.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace eng::test {
@@ -21,7 +23,13 @@ const std::filesystem::path& DataDir() {
 
 class WritableFolderEnvironment : public testing::Environment {
  public:
-  void SetUp() override { UseTestWritableDir(); }
+  void SetUp() override {
+    UseTestWritableDir();
+    ErrorPolicy::SetStrict([](const ComponentFault& fault) {
+      ADD_FAILURE() << "strict mode: " << fault.Text()
+                    << " (a test that means to check the game's lenient handling holds an eng::NonStrictScope)";
+    });
+  }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(DataDir(), ec);
