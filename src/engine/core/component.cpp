@@ -13,6 +13,7 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool enabled) {
+  if (enabled) faulted_ = false;
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_ || !owner_->ActiveInHierarchy() || !awoken_ || destroying_) return;

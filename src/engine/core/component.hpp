@@ -30,7 +30,10 @@ class Component : public Object {
   uint64_t Id() const { return id_; }
 
   bool Enabled() const { return enabled_; }
+  // Enabling again also clears a fault (see error_policy.hpp).
   void SetEnabled(bool enabled);
+  // Disabled after one of its hooks threw; guarded calls skip it until it is enabled again.
+  bool Faulted() const { return faulted_; }
   bool IsActiveAndEnabled() const;
 
   template <class T>
@@ -67,6 +70,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class ErrorPolicy;
   GameObject* owner_ = nullptr;
   uint64_t id_ = 0;
   bool enabled_ = true;
@@ -74,6 +78,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyedCalled_ = false;
+  bool faulted_ = false;
   size_t slot_ = 0;  // index in the world's update list
 };
 

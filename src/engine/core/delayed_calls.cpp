@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 
@@ -101,7 +102,7 @@ void DelayedCallService::RunRealtime() {
       c->killed = true;
       std::function<void()> fn = std::move(c->fn);
       if (c->hasOwner && !c->owner.GetLive()) continue;
-      if (fn) fn();
+      if (fn) GuardCall(c->owner.Get(), "delayed call", {}, fn);
     }
   }
   realtime_.erase(std::remove_if(realtime_.begin(), realtime_.end(), [](const auto& c) { return c->killed; }),
@@ -124,13 +125,13 @@ void DelayedCallService::RunInvokes() {
       // The entry outlives each call: removal waits for the end of this pass.
       for (int k = 0; k < 1000 && !e.cancelled && clock.time + kTimeSlack >= e.due; ++k) {
         e.due += e.interval;
-        e.fn();
+        if (!GuardComponentCall(*e.owner, "Invoke", e.name, e.fn)) break;
       }
       if (clock.time + kTimeSlack >= e.due) e.due = clock.time + e.interval;
     } else {
       e.cancelled = true;
       std::function<void()> fn = std::move(e.fn);
-      fn();
+      GuardComponentCall(*e.owner, "Invoke", e.name, fn);
     }
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& e) { return e->cancelled; }),

@@ -19,6 +19,12 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
+  // The service hands it to the error policy once control is back (never from inside the frame).
+  if (task) {
+    if (!task->error) task->error = std::current_exception();
+    task->stopRequested = true;
+    return;
+  }
   std::string what = "unknown exception";
   try {
     throw;
@@ -26,11 +32,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
     what = e.what();
   } catch (...) {
   }
-  std::string where;
-  if (task && task->owner) where = " on '" + task->owner->gameObject().Path() + "'";
-  if (task && !task->name.empty()) where += " (" + task->name + ")";
-  Log::Error("routine failed" + where + ": " + what);
-  if (task) task->stopRequested = true;
+  Log::Error("routine failed: " + what);
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {

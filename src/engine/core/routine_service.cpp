@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/log.hpp"
 
 namespace eng {
@@ -64,9 +65,12 @@ void RoutineService::Resume(RoutineTask& task) {
   task.wait = WaitKind::None;
   task.pred = nullptr;
   task.running = true;
+  Ref<Component> owner(task.owner);  // the routine may free its own component
   task.current.resume();
   task.running = false;
+  std::exception_ptr error = std::exchange(task.error, nullptr);
   if (task.root.done() || task.stopRequested || task.wait == WaitKind::None) Finish(task);
+  if (error) ErrorPolicy::HandleFault(owner.Get(), "routine", task.name, error);
 }
 
 void RoutineService::RequestStop(RoutineTask& task) {

@@ -2,6 +2,7 @@
 // with their components. Components reach it through StartCoroutine and friends.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ struct RoutineTask {
   uint64_t fixedTarget = 0;    // fixed-step count at which NextFixedStep ends
   const std::function<bool()>* pred = nullptr;  // lives in the suspended frame
   std::weak_ptr<RoutineTask> other;
+  std::exception_ptr error;  // what the routine threw, for the error policy
 
   bool Alive() const { return !finished && !stopRequested; }
 };

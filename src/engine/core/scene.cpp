@@ -80,7 +80,7 @@ void SceneManager::DoLoad(Pending& p) {
   ss << in.rdbuf();
   std::shared_ptr<Json> doc;
   try {
-    doc = std::make_shared<Json>(Json::parse(ss.str()));
+    doc = std::make_shared<Json>(ParseJson(ss.str()));
   } catch (const std::exception& e) {
     return fail(file.string() + ": " + e.what());
   }

@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
@@ -21,9 +23,48 @@ ComponentRegistry& ComponentRegistry::Global() {
   return registry;
 }
 
+namespace {
+// The source file relative to the project ("engine/ui/register_ui.cpp", "tests/...").
+std::string ShortFile(std::string_view file) {
+  constexpr std::string_view self = __FILE__, tail = "src/engine/core/template.cpp";
+  if (self.ends_with(tail)) {
+    std::string_view root = self.substr(0, self.size() - tail.size());
+    if (file.starts_with(root)) file.remove_prefix(root.size());
+  }
+  if (file.starts_with("src/")) file.remove_prefix(4);
+  return std::string(file);
+}
+}  // namespace
+
+// "engine/ui/register_ui.cpp:27 (eng::Button)"
+std::string ComponentRegistry::Describe(const Entry& e) {
+  std::string s = e.file + ":" + std::to_string(e.line);
+  if (*e.made != typeid(void)) s += " (" + TypeName(*e.made) + ")";
+  return s;
+}
+
+void ComponentRegistry::Register(const std::string& type, Factory factory, const std::type_info& made,
+                                 std::source_location where) {
+  Entry entry{std::move(factory), &made, ShortFile(where.file_name()), where.line()};
+  auto it = entries_.find(type);
+  if (it == entries_.end()) {
+    entries_.emplace(type, std::move(entry));
+    return;
+  }
+  const Entry& old = it->second;
+  if (old.file == entry.file && *old.made == *entry.made) return;  // the same one again
+  throw Conflict("component type '" + type + "' is registered twice: by " + Describe(old) + " and by " +
+                 Describe(entry));
+}
+
+std::string ComponentRegistry::Registrant(const std::string& type) const {
+  auto it = entries_.find(type);
+  return it == entries_.end() ? std::string() : Describe(it->second);
+}
+
 std::optional<Template> Template::Parse(const std::string& text, const std::string& sourceName, TemplateError* error) {
   try {
-    auto root = std::make_shared<Json>(Json::parse(text));
+    auto root = std::make_shared<Json>(ParseJson(text));
     if (!root->is_object()) throw std::runtime_error("the template is not a JSON object");
     return Template(std::move(root), sourceName);
   } catch (const std::exception& e) {
@@ -60,29 +101,50 @@ std::string NodeName(const Json& node) {
   return it != node.end() && it->is_string() ? it->get<std::string>() : std::string("GameObject");
 }
 
+// Object trees deeper than this are refused: building recurses once per level.
+constexpr int kMaxObjectDepth = 256;
+
+// Where a node sits, kept on the stack of the recursion; the "Root/Panel/btnOk" text is made only
+// for an error, so deep trees cost no more than their depth.
+struct NodePath {
+  const NodePath* up;
+  const Json* node;
+  int depth;
+  std::string Text() const {
+    std::vector<const NodePath*> chain;
+    for (const NodePath* p = this; p; p = p->up) chain.push_back(p);
+    std::string s;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s += (s.empty() ? "" : "/") + NodeName(*(*it)->node);
+    return s;
+  }
+};
+
 // Checks component types before anything is built, so a bad template leaves nothing behind.
-void Validate(const Json& node, const std::string& path, const std::string& file) {
-  if (!node.is_object()) throw BuildFailure{{file, path, "", "an object node must be a JSON object"}};
+void Validate(const Json& node, const NodePath& at, const std::string& file) {
+  if (!node.is_object()) throw BuildFailure{{file, at.Text(), "", "an object node must be a JSON object"}};
+  if (at.depth > kMaxObjectDepth)
+    throw BuildFailure{{file, at.up->Text(), "children",
+                        "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"}};
   auto comps = node.find("components");
   if (comps != node.end()) {
-    if (!comps->is_array()) throw BuildFailure{{file, path, "components", "expected an array"}};
+    if (!comps->is_array()) throw BuildFailure{{file, at.Text(), "components", "expected an array"}};
     for (const auto& c : *comps) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        throw BuildFailure{{file, path, "components", "a component needs a \"type\" string"}};
+        throw BuildFailure{{file, at.Text(), "components", "a component needs a \"type\" string"}};
       std::string type = c["type"].get<std::string>();
       if (!ComponentRegistry::Global().Has(type))
-        throw BuildFailure{{file, path, "type", "unknown component type '" + type + "'"}};
+        throw BuildFailure{{file, at.Text(), "type", "unknown component type '" + type + "'"}};
     }
   }
   auto kids = node.find("children");
   if (kids != node.end()) {
-    if (!kids->is_array()) throw BuildFailure{{file, path, "children", "expected an array"}};
-    for (const auto& k : *kids) Validate(k, path + "/" + NodeName(k), file);
+    if (!kids->is_array()) throw BuildFailure{{file, at.Text(), "children", "expected an array"}};
+    for (const auto& k : *kids) Validate(k, NodePath{&at, &k, at.depth + 1}, file);
   }
 }
 
-GameObject* Build(const std::shared_ptr<const Json>& owner, const Json& node, Transform* parent,
-                  const std::string& path, const std::string& file, GameObject** firstCreated) {
+GameObject* Build(const std::shared_ptr<const Json>& owner, const Json& node, Transform* parent, const NodePath& at,
+                  const std::string& file, GameObject** firstCreated) {
   GameObject* go = GameObject::Create(NodeName(node), parent);
   if (!*firstCreated) *firstCreated = go;
   try {
@@ -104,13 +166,13 @@ GameObject* Build(const std::shared_ptr<const Json>& owner, const Json& node, Tr
       }
     }
   } catch (const FieldError& e) {
-    throw BuildFailure{{file, path, e.field, e.what()}};
+    throw BuildFailure{{file, at.Text(), e.field, e.what()}};
   } catch (const Json::exception& e) {
-    throw BuildFailure{{file, path, "", e.what()}};
+    throw BuildFailure{{file, at.Text(), "", e.what()}};
   }
   go->SetSourceTemplate(std::shared_ptr<const Json>(owner, &node), file);
   if (auto kids = node.find("children"); kids != node.end())
-    for (const auto& k : *kids) Build(owner, k, &go->transform(), path + "/" + NodeName(k), file, firstCreated);
+    for (const auto& k : *kids) Build(owner, k, &go->transform(), NodePath{&at, &k, at.depth + 1}, file, firstCreated);
   return go;
 }
 
@@ -122,10 +184,11 @@ GameObject* InstantiateNode(const std::shared_ptr<const Json>& node, const std::
   GameObject* root = nullptr;
   GameObject* first = nullptr;
   try {
-    Validate(*node, NodeName(*node), sourceName);
+    const NodePath top{nullptr, node.get(), 1};
+    Validate(*node, top, sourceName);
     world.BeginInstantiate();
     try {
-      root = Build(node, *node, parent, NodeName(*node), sourceName, &first);
+      root = Build(node, *node, parent, top, sourceName, &first);
     } catch (...) {
       world.EndInstantiate(nullptr);
       throw;

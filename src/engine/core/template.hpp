@@ -6,7 +6,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <source_location>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/component.hpp"
 #include "engine/core/field_readers.hpp"
@@ -29,29 +32,50 @@ struct TemplateError {
 template <class T>
 concept ReadsFields = requires(T t, const Json& j) { t.ReadFields(j); };
 
+// Each component type name belongs to one registration, known by the source file that made it and
+// the C++ type it makes. The same registration made again (a library's registration function
+// called once more) changes nothing; another one under a taken name, from another file or of
+// another type, is refused with ComponentRegistry::Conflict naming both.
 class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>(const Json& fields)>;
+  struct Conflict : std::logic_error {
+    using std::logic_error::logic_error;
+  };
   static ComponentRegistry& Global();
 
-  void Register(const std::string& type, Factory factory) { factories_[type] = std::move(factory); }
+  // made is the C++ type the factory makes (typeid(void) when unknown).
+  void Register(const std::string& type, Factory factory, const std::type_info& made = typeid(void),
+                std::source_location where = std::source_location::current());
   // T is default constructible; its ReadFields(const Json&) is called when it has one.
   template <class T>
-  void Register(const std::string& type) {
-    Register(type, [](const Json& fields) -> std::unique_ptr<Component> {
-      auto c = std::make_unique<T>();
-      if constexpr (ReadsFields<T>) c->ReadFields(fields);
-      return c;
-    });
+  void Register(const std::string& type, std::source_location where = std::source_location::current()) {
+    Register(
+        type,
+        [](const Json& fields) -> std::unique_ptr<Component> {
+          auto c = std::make_unique<T>();
+          if constexpr (ReadsFields<T>) c->ReadFields(fields);
+          return c;
+        },
+        typeid(T), where);
   }
-  bool Has(const std::string& type) const { return factories_.count(type) > 0; }
+  bool Has(const std::string& type) const { return entries_.count(type) > 0; }
   const Factory* Get(const std::string& type) const {
-    auto it = factories_.find(type);
-    return it == factories_.end() ? nullptr : &it->second;
+    auto it = entries_.find(type);
+    return it == entries_.end() ? nullptr : &it->second.factory;
   }
+  // "engine/ui/register_ui.cpp:27 (eng::Button)": who registered the name; empty when none did.
+  std::string Registrant(const std::string& type) const;
 
  private:
-  std::map<std::string, Factory> factories_;
+  struct Entry {
+    Factory factory;
+    const std::type_info* made;
+    std::string file;
+    unsigned line;
+  };
+  static std::string Describe(const Entry& e);
+  std::map<std::string, Entry> entries_;
 };
 
 // A parsed template; copies share the tree.

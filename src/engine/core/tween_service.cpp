@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/error_policy.hpp"
+
 namespace eng {
 
 using detail::TweenCore;
@@ -28,7 +30,9 @@ void TweenService::OnPhase(Phase phase) {
       anyEnded = true;
       continue;
     }
-    t.Advance((t.realTime ? realDelta : gameDelta) * t.timeScale);
+    // A throwing callback or setter ends its tween (and faults the component it is linked to).
+    const double dt = (t.realTime ? realDelta : gameDelta) * t.timeScale;
+    if (!GuardCall(t.linked ? t.link.Get() : nullptr, "tween", t.id, [&t, dt] { t.Advance(dt); })) t.killed = true;
     anyEnded |= !t.Active();
   }
   if (anyEnded)

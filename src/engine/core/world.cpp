@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/log.hpp"
 
 namespace eng {
@@ -296,7 +297,7 @@ void World::FlushDestroyed() {
 void World::EnsureStarted(Component* c) {
   if (!c->started_) {
     c->started_ = true;
-    c->Start();
+    GuardComponentCall(*c, "Start", {}, [c] { c->Start(); });
   }
 }
 
@@ -316,7 +317,7 @@ void World::RunFixedSteps(float gameDelta) {
       Component* c = components_[i];
       if (!c || !c->IsActiveAndEnabled()) continue;
       EnsureStarted(c);
-      if (c->IsActiveAndEnabled()) c->FixedUpdate();
+      if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
     }
     RunPhase(Phase::FixedStep);
     clock_.inFixedStep = false;
@@ -329,7 +330,7 @@ void World::RunUpdates() {
     Component* c = components_[i];
     if (!c || !c->IsActiveAndEnabled()) continue;
     EnsureStarted(c);
-    if (c->IsActiveAndEnabled()) c->Update();
+    if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
   }
 }
 
@@ -337,7 +338,7 @@ void World::RunLateUpdates() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (c && c->started_ && c->IsActiveAndEnabled()) GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
   }
 }
 

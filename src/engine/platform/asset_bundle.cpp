@@ -52,7 +52,7 @@ std::shared_ptr<const Json> AssetBundle::LoadJson(const std::string& asset) {
     return nullptr;
   }
   try {
-    auto parsed = std::make_shared<const Json>(Json::parse(read.text));
+    auto parsed = std::make_shared<const Json>(ParseJson(read.text));
     json_.emplace(asset, parsed);
     return parsed;
   } catch (const Json::parse_error& e) {

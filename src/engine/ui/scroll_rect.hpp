@@ -8,12 +8,11 @@
 #include "engine/core/json.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/pointer_events.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace eng {
-
-class RectTransform;
 
 enum class ScrollMovement { Clamped, Unrestricted };
 

@@ -1,5 +1,7 @@
 #include "framework/hub/component_ex.hpp"
 
+#include "engine/core/error_policy.hpp"
+
 namespace GF {
 
 int ComponentEx::g_MediatorCount = 0;
@@ -20,8 +22,11 @@ std::vector<std::string> ComponentEx::KMediator::ListNotificationInterests() {
 
 void ComponentEx::KMediator::HandleNotification(const MVC::INotification& notification) {
   // A component destroyed this frame is still valid and still hears the send that was under way;
-  // one already freed (destroyed immediately) is skipped.
-  if (ComponentEx* c = component_.Get()) c->HandleNotification(notification);
+  // one already freed (destroyed immediately) is skipped. A throw stops at this component (the
+  // error policy disables it) and the send goes on.
+  if (ComponentEx* c = component_.Get())
+    eng::GuardComponentCall(*c, "HandleNotification", notification.Name(),
+                            [&] { c->HandleNotification(notification); });
 }
 
 void ComponentEx::CreateMediator() {

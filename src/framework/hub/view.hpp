@@ -28,7 +28,9 @@ class View {
   void RegisterObserver(const std::string& notificationName, std::shared_ptr<Observer> observer);
   // Removes the first observer of that name owned by notifyContext.
   void RemoveObserver(const std::string& notificationName, const void* notifyContext);
-  // Calls every observer of the name in order; an exception from a handler ends the send there.
+  // Calls every observer of the name in order. A component's handler that throws is caught at the
+  // component (engine/core/error_policy.hpp) and the send goes on; from any other observer the
+  // exception ends the send there.
   void NotifyObservers(const INotification& notification);
 
   // A name already registered is left as it is.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/routine_service.hpp"
 #include "engine/core/world.hpp"
@@ -248,12 +249,15 @@ TEST_F(RoutineTest, DestroyingItsOwnObjectInsideARoutineIsSafe) {
 }
 
 TEST_F(RoutineTest, AnExceptionIsLoggedAndEndsTheRoutine) {
+  NonStrictScope lenient;  // error_policy_test covers the strict side
   LogCapture log;
   auto* p = go->AddComponent<Pacer>();
   RoutineHandle h = p->StartCoroutine("Throws", p->Throws());
   Frames(2);
   EXPECT_FALSE(h.IsRunning());
-  EXPECT_TRUE(log.Contains("routine failed on 'Host' (Throws): boom"));
+  EXPECT_TRUE(log.Contains("'Host' eng::(anonymous namespace)::Pacer.routine 'Throws' threw: boom"))
+      << testing::PrintToString(log.Lines());
+  EXPECT_EQ(world.Service<RoutineService>().RunningCount(), 0u);
 }
 
 Routine WaitFlag(Trace* trace, const bool* flag) {

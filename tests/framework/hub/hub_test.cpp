@@ -1,4 +1,5 @@
 // The notification hub and the component base, driven through real components in a small world.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "framework/hub/component_ex.hpp"
 #include "framework/hub/facade.hpp"
@@ -236,13 +239,30 @@ TEST_F(HubTest, ASendFromAHandlerRunsToTheEndFirst) {
   EXPECT_EQ(log, (std::vector<std::string>{"A:X", "B:Y", "B:X"}));
 }
 
-TEST_F(HubTest, AThrowingHandlerEndsTheSendAndTheErrorReachesTheSender) {
+TEST_F(HubTest, AThrowingHandlerDisablesItsComponentAndTheSendGoesOn) {
+  eng::NonStrictScope lenient;
+  eng::LogCapture errors;
   Make("A", {"X"});
+  Listener* thrower = Make("Thrower", {"X"}, [](Listener&, const INotification& n) { n.BodyAs<int>(); });
+  Make("C", {"X"});
+  Send("X");
+  EXPECT_EQ(log, (std::vector<std::string>{"A:X", "Thrower:X", "C:X"}));
+  EXPECT_FALSE(thrower->Enabled());
+  EXPECT_EQ(errors.Count("'Thrower' (anonymous namespace)::Listener.HandleNotification 'X' threw: "
+                         "notification 'X' has no body"),
+            1u);
+  log.clear();
+  Send("X");
+  EXPECT_EQ(log, (std::vector<std::string>{"A:X", "C:X"})) << "a faulted component hears nothing more";
+  EXPECT_EQ(errors.Count("threw"), 1u);
+  EXPECT_EQ(Observers("X"), 3u) << "the hub is intact after the error";
+}
+
+TEST_F(HubTest, InStrictModeAThrowingHandlerFailsTheTest) {
   Make("Thrower", {"X"}, [](Listener&, const INotification&) { throw std::runtime_error("boom"); });
   Make("C", {"X"});
-  EXPECT_THROW(Send("X"), std::runtime_error);
-  EXPECT_EQ(log, (std::vector<std::string>{"A:X", "Thrower:X"}));
-  EXPECT_EQ(Observers("X"), 3u) << "the hub is intact after the error";
+  EXPECT_NONFATAL_FAILURE(Send("X"), "HandleNotification 'X' threw: boom");
+  EXPECT_EQ(log, (std::vector<std::string>{"Thrower:X", "C:X"}));
 }
 
 TEST_F(HubTest, InactiveObjectsRegisterWhenFirstActivatedAndStayRegisteredWhenHidden) {
