@@ -17,7 +17,7 @@ void AudioClockService::OnPhase(Phase phase) {
 }
 
 void SettingsCommitService::OnPhase(Phase phase) {
-  if (phase == Phase::EndOfFrame) StoredSettings::Commit();
+  if (phase == Phase::EndOfFrame) StoredSettings::CommitIfDue();
 }
 
 SettingsCommitService::~SettingsCommitService() { StoredSettings::Commit(); }
