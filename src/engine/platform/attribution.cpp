@@ -10,6 +10,8 @@ using Slot = ServiceSlot<Attribution, LocalAttribution>;
 
 Attribution& Attribution::Current() { return Slot::Current(); }
 
+Attribution* Attribution::IfPresent() { return Slot::IfPresent(); }
+
 void Attribution::Install(std::unique_ptr<Attribution> service) { Slot::Install(std::move(service)); }
 
 }  // namespace eng

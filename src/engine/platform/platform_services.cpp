@@ -1,6 +1,7 @@
 #include "engine/platform/platform_services.hpp"
 
 #include "engine/core/template.hpp"
+#include "engine/platform/attribution.hpp"
 #include "engine/platform/audio.hpp"
 #include "engine/platform/audio_source.hpp"
 #include "engine/platform/main_thread_queue.hpp"
@@ -22,10 +23,23 @@ void SettingsCommitService::OnPhase(Phase phase) {
 
 SettingsCommitService::~SettingsCommitService() { StoredSettings::Commit(); }
 
+namespace {
+void FlushAnalytics() {
+  if (Attribution* analytics = Attribution::IfPresent()) analytics->Flush();
+}
+}  // namespace
+
+void AnalyticsFlushService::OnPhase(Phase phase) {
+  if (phase == Phase::EndOfFrame) FlushAnalytics();
+}
+
+AnalyticsFlushService::~AnalyticsFlushService() { FlushAnalytics(); }
+
 void AttachPlatformServices(World& world) {
   world.Service<MainThreadQueueService>();
   world.Service<AudioClockService>();
   world.Service<SettingsCommitService>();
+  world.Service<AnalyticsFlushService>();
   RegisterPlatformComponents();
 }
 
