@@ -1,5 +1,9 @@
 #include "engine/platform/local_attribution.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -17,7 +21,7 @@ LocalAttribution::LocalAttribution() : file_(Paths::WritableDir() / "analytics.j
 
 LocalAttribution::~LocalAttribution() {
   Flush();
-  if (out_) std::fclose(out_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 namespace {
@@ -99,18 +103,24 @@ void LocalAttribution::TrackEvent(const AnalyticsEvent& event) {
 
 void LocalAttribution::Flush() {
   if (pending_.empty()) return;
-  if (!out_) {
+  if (fd_ < 0) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    out_ = std::fopen(file_.c_str(), "ab");
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   }
-  // Whole lines per write: a crash leaves at most a cut last line, which the reader skips.
-  bool ok = out_ && std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size() && std::fflush(out_) == 0;
+  // Whole lines in one write: a crash leaves at most a cut last line, which the reader skips.
+  bool ok = fd_ >= 0;
+  for (size_t done = 0; ok && done < pending_.size();) {
+    ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
   if (!ok) {
     if (!failed_) Log::Warning("Analytics: cannot append to " + QuotedPath(file_) + "; events are dropped");
     failed_ = true;
-    if (out_) std::fclose(out_);
-    out_ = nullptr;  // opened afresh next time
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;  // opened afresh next time
   } else {
     failed_ = false;
   }

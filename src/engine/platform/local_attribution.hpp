@@ -3,7 +3,6 @@
 // lines wait in memory until Flush(), which the world calls at the end of every frame in which
 // an event was tracked (and on pause, quit and teardown), so a crash loses at most that frame's.
 #pragma once
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@ class LocalAttribution : public Attribution {
 
  private:
   std::filesystem::path file_;
-  std::FILE* out_ = nullptr;
+  int fd_ = -1;              // the log, opened for appending on the first flush
   std::string pending_;      // whole lines not yet written
   bool failed_ = false;      // the file could not be written; said once
 };

@@ -235,6 +235,12 @@ sqlite3* OpenForReadingOnly(const fs::path& file) {
 const char* kNotSaved = "settings will not be saved";
 }  // namespace
 
+std::unique_ptr<SettingsDatabase> SettingsDatabase::ReadOnly(sqlite3* db, const fs::path& file, const std::string& reason) {
+  Log::Error("Stored settings: " + Quote(file) + " cannot be written (" + reason + "); the stored progress is read but " +
+             kNotSaved);
+  return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(db, file, false));
+}
+
 std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const fs::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -246,9 +252,7 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const fs::path& file) {
     db = OpenExisting(file, found);
     if (found.verdict == Verdict::Unusable && IsReadOnlyCode(found.code)) {
       if (sqlite3* reader = OpenForReadingOnly(file)) {
-        Log::Error("Stored settings: " + Quote(file) + " cannot be written (" + found.reason +
-                   "); the stored progress is read but " + kNotSaved);
-        return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(reader, file, false));
+        return ReadOnly(reader, file, found.reason);
       }
     }
     if (found.verdict == Verdict::Unusable) {
@@ -274,17 +278,19 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const fs::path& file) {
   }
   if (sqlite3_db_readonly(db, "main") == 1) {
     // A read-only file in a writable folder: readable as it is, never written.
-    Log::Error("Stored settings: " + Quote(file) + " cannot be written (the file is read-only); the stored progress is read but " +
-               kNotSaved);
-    return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(db, file, false));
+    return ReadOnly(db, file, "the file is read-only");
   }
 
   // WAL keeps the last committed frame readable whatever happens to the process mid-write;
   // NORMAL sync is still crash-safe for the process and keeps a commit well under a millisecond.
   if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
       !Exec(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
-    Log::Error("Stored settings: cannot prepare " + Quote(file) + " (" + sqlite3_errmsg(db) + "); " + kNotSaved);
+    std::string reason = sqlite3_errmsg(db);
+    bool readOnly = IsReadOnlyCode(sqlite3_errcode(db));
     sqlite3_close(db);
+    // An older store in a folder that cannot take the write-ahead journal is still read.
+    if (sqlite3* reader = readOnly ? OpenForReadingOnly(file) : nullptr) return ReadOnly(reader, file, reason);
+    Log::Error("Stored settings: cannot prepare " + Quote(file) + " (" + reason + "); " + kNotSaved);
     return nullptr;
   }
   std::unique_ptr<SettingsDatabase> out(new SettingsDatabase(db, file, true));
@@ -314,7 +320,8 @@ bool SettingsDatabase::Prepare() {
   };
   for (auto& s : statements) {
     if (sqlite3_prepare_v2(db_, s.sql, -1, s.stmt, nullptr) != SQLITE_OK) {
-      Log::Error("Stored settings: cannot prepare statements for " + Quote(file_) + " (" + sqlite3_errmsg(db_) + ")");
+      Log::Error("Stored settings: cannot prepare statements for " + Quote(file_) + " (" + sqlite3_errmsg(db_) + "); " +
+                 kNotSaved);
       return false;
     }
   }

@@ -46,6 +46,9 @@ class SettingsDatabase {
 
  private:
   SettingsDatabase(sqlite3* db, std::filesystem::path file, bool writable);
+  // A store to read and never write, said once.
+  static std::unique_ptr<SettingsDatabase> ReadOnly(sqlite3* db, const std::filesystem::path& file,
+                                                    const std::string& reason);
   bool Prepare();
 
   sqlite3* db_ = nullptr;
