@@ -164,6 +164,12 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
     AppPause::Notify(true);
   }
   eng::StoredSettings::Commit();
+  if (result.exitCode == GameAppResult::kOk && eng::StoredSettings::SavingFailed()) {
+    result.exitCode = GameAppResult::kSettingsNotSaved;
+    result.errors.push_back("The settings of this run were not saved to '" +
+                            eng::StoredSettings::Current().File().string() + "'");
+    print("error: " + result.errors.back());
+  }
   Union::Reset();
   return result;
 }

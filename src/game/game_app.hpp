@@ -26,6 +26,7 @@ struct GameAppResult {
   static constexpr int kOk = 0;
   static constexpr int kSetupFailed = 1;
   static constexpr int kStartupTimedOut = 2;
+  static constexpr int kSettingsNotSaved = 3;  // the run went on, but progress did not reach the store
 
   int exitCode = kOk;
   bool reachedGameMain = false;

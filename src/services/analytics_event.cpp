@@ -4,20 +4,20 @@
 #include <cmath>
 
 #include "data/util/my_debug.hpp"
+#include "engine/core/log.hpp"
 #include "engine/platform/attribution.hpp"
 
 namespace GF {
 
 void SendAnalyticsEvent(const std::string& eventToken, const EventParams* params) {
-  std::string text = "发送事件:" + eventToken;
   eng::AnalyticsEvent event(eventToken);
-  if (params) {
-    for (const auto& [key, value] : *params) {
-      event.AddCallbackParameter(key, value);
-      text += "\n" + key + ":" + value;
-    }
+  if (params) event.parameters = *params;
+  // Every money change sends an event: the debug text is built only when it will be shown.
+  if (MyDebug::canShowLog && eng::Log::MinLevel() <= eng::LogLevel::Info) {
+    std::string text = "发送事件:" + eventToken;
+    for (const auto& [key, value] : event.parameters) text += "\n" + key + ":" + value;
+    MyDebug::Log(text);
   }
-  MyDebug::Log(text);
   eng::Attribution::Current().TrackEvent(event);
 }
 

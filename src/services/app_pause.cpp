@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "engine/platform/attribution.hpp"
+
 namespace GF {
 
 namespace {
@@ -40,6 +42,10 @@ void AppPause::Notify(bool paused) {
   std::vector<Entry> snapshot = s.entries;
   for (const Entry& e : snapshot)
     if (e.owner && e.listener) e.listener(paused);
+  // The app may never come back: what was tracked so far goes to the analytics log now.
+  if (paused) {
+    if (eng::Attribution* analytics = eng::Attribution::IfPresent()) analytics->Flush();
+  }
 }
 
 bool AppPause::IsPaused() { return Current().paused; }

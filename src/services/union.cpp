@@ -2,18 +2,23 @@
 
 #include "data/util/gf_util.hpp"
 #include "data/util/my_debug.hpp"
-#include "engine/core/process_state.hpp"
 #include "engine/platform/audio.hpp"
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/rewarded_video.hpp"
+#include "engine/platform/service_slot.hpp"
 #include "services/thinking_sdk.hpp"
 
 namespace GF {
 
 namespace {
+// Never destroyed: a bridge still alive at exit must not run its destructor while the statics
+// it reaches (the service slots, the audio state) may be gone. ResetAllServiceSlots drops it too.
 std::unique_ptr<Union>& Slot() {
-  static std::unique_ptr<Union> bridge;
-  return bridge;
+  static std::unique_ptr<Union>* bridge = [] {
+    eng::RegisterServiceReset(&Union::Reset);
+    return new std::unique_ptr<Union>();
+  }();
+  return *bridge;
 }
 Union::Host& CurrentHost() {
   static Union::Host host;
@@ -28,10 +33,6 @@ Union& Union::Instance() {
   return *Slot();
 }
 
-namespace {
-const bool kProcessReset = eng::AddProcessReset("Union", &Union::Reset);
-}  // namespace
-
 void Union::Reset() {
   Slot().reset();
   m_adsType = AdsType::getmoney;
@@ -40,8 +41,11 @@ void Union::Reset() {
 void Union::SetHost(Host host) { CurrentHost() = std::move(host); }
 
 Union::~Union() {
-  // Queued service events must not reach a bridge that is gone.
-  if (initialised_) eng::RewardedVideo::Current().SetEvents({});
+  // Queued service events must not reach a bridge that is gone. A service already dropped
+  // holds no handlers of ours; none is made just to be told so.
+  if (initialised_) {
+    if (eng::RewardedVideo* service = eng::RewardedVideo::IfPresent()) service->SetEvents({});
+  }
   if (playing_) eng::Audio::ResumeAll();
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/store/stored_keys.hpp"
+#include "data/util/my_debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/platform/local_attribution.hpp"
 #include "services/analytics_event.hpp"
 #include "services_fixture.hpp"
 
@@ -153,6 +155,28 @@ TEST(EventIdNames, MemberNamesAreTheEventNames) {
   EXPECT_EQ(EventIdName(EventID::ads_fail), "ads_fail");
   EXPECT_EQ(EventIdName(EventID::examtask), "examtask");
   EXPECT_EQ(static_cast<int>(EventID::examtask), 26);
+}
+
+TEST_F(ThinkingSDKTest, GoingToTheBackgroundWritesTheFramesEventsAtOnce) {
+  const auto file = eng::Paths::WritableDir() / "events.jsonl";
+  eng::Attribution::Install(std::make_unique<eng::LocalAttribution>(file));
+  SendAnalyticsEvent("Login");
+  EXPECT_TRUE(eng::LocalAttribution::ReadLog(file).empty()) << "waits for the end of the frame";
+  AppPause::Notify(true);  // the app may never come back
+  EXPECT_EQ(eng::LocalAttribution::ReadLog(file).size(), 1u);
+}
+
+TEST_F(ThinkingSDKTest, TheDebugTextOfAnEventIsLeftOutWhenTheGameLogIsOff) {
+  eng::LogCapture log;
+  MyDebug::canShowLog = false;
+  Params params{{"Value", "1"}};
+  SendAnalyticsEvent("Funnel", &params);
+  MyDebug::canShowLog = true;
+  EXPECT_FALSE(log.Contains("Funnel"));
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Last().parameters, params);
+  SendAnalyticsEvent("Funnel", &params);
+  EXPECT_TRUE(log.Contains("Funnel\nValue:1"));
 }
 
 }  // namespace

@@ -1,11 +1,20 @@
 #include "services/union.hpp"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/game_object.hpp"
 #include "services/thinking_sdk.hpp"
 #include "engine/platform/local_rewarded_video.hpp"
+#include "engine/platform/main_thread_queue.hpp"
 #include "engine/platform/platform_services.hpp"
+#include "engine/platform/service_slot.hpp"
 #include "services_fixture.hpp"
 
 namespace GF::test {
@@ -200,6 +209,47 @@ TEST_F(UnionTest, TheLocalStandInRewardsAndClosesOnTheMainQueue) {
   u.ShowRewardVideoAd(AdsType::dailyreward, Recorder(got));
   world_.RunRealSeconds(3.0);
   EXPECT_EQ(got, (Results{RewardAdResult::Show, RewardAdResult::Reward, RewardAdResult::Close}));
+}
+
+TEST_F(UnionTest, ResettingAllServiceSlotsDropsTheBridgeWithTheAdsService) {
+  InitBridge(true);
+  ASSERT_EQ(Union::Instance().Status(), Union::ADStatus::Ready);
+  eng::ResetAllServiceSlots();
+  EXPECT_EQ(eng::RewardedVideo::IfPresent(), nullptr);
+  EXPECT_EQ(Union::Instance().Status(), Union::ADStatus::NotReady) << "a new bridge";
+}
+
+// Run only as the child of the test below, in a process of its own: the bridge is made before the
+// ads service (as in the game), a video is playing, and the program ends without Union::Reset().
+TEST(UnionAtExit, ChildLeavesTheBridgeInitialised) {
+  if (!std::getenv("GAME_UNION_EXIT_CHILD")) GTEST_SKIP() << "runs as the child of ExitIsCleanWithoutReset";
+  eng::Paths::SetContentDir(GAME_CONTENT_DIR);
+  Union& u = Union::Instance();
+  u.Init();
+  eng::MainThreadQueue::Main().Pump(3.0);
+  ASSERT_EQ(u.Status(), Union::ADStatus::Ready);
+  u.ShowRewardVideoAd(AdsType::getmoney, nullptr);
+  eng::MainThreadQueue::Main().Pump(0.0);
+  ASSERT_EQ(u.Status(), Union::ADStatus::Playing);
+}
+
+TEST(UnionAtExit, ExitIsCleanWithoutReset) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=UnionAtExit.ChildLeavesTheBridgeInitialised";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.emplace_back("GAME_UNION_EXIT_CHILD=1");
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the child died of signal " << WTERMSIG(status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(AdsTypeNames, PlacementsOneToTwentyOne) {

@@ -5,12 +5,14 @@
 
 namespace eng {
 namespace {
+// Never destroyed: destructors of other statics that run at exit (the stored settings' last
+// commit) may still log.
 std::mutex& SinkMutex() {
-  static std::mutex m;
+  static std::mutex& m = *new std::mutex();
   return m;
 }
 Log::Sink& CurrentSink() {
-  static Log::Sink sink;
+  static Log::Sink& sink = *new Log::Sink();
   return sink;
 }
 LogLevel& CurrentMin() {

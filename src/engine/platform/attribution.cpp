@@ -1,20 +1,17 @@
 #include "engine/platform/attribution.hpp"
 
 #include "engine/platform/local_attribution.hpp"
+#include "engine/platform/service_slot.hpp"
 
 namespace eng {
 namespace {
-std::unique_ptr<Attribution>& Slot() {
-  static std::unique_ptr<Attribution> service;
-  return service;
-}
+using Slot = ServiceSlot<Attribution, LocalAttribution>;
 }  // namespace
 
-Attribution& Attribution::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalAttribution>();
-  return *Slot();
-}
+Attribution& Attribution::Current() { return Slot::Current(); }
 
-void Attribution::Install(std::unique_ptr<Attribution> service) { Slot() = std::move(service); }
+Attribution* Attribution::IfPresent() { return Slot::IfPresent(); }
+
+void Attribution::Install(std::unique_ptr<Attribution> service) { Slot::Install(std::move(service)); }
 
 }  // namespace eng

@@ -23,8 +23,12 @@ class Attribution {
  public:
   virtual ~Attribution() = default;
   virtual void TrackEvent(const AnalyticsEvent& event) = 0;
+  // Hands what was tracked on to its destination; the world calls it at the end of each frame.
+  virtual void Flush() {}
 
   static Attribution& Current();
+  // The current service, or null when none was made or installed yet (never makes one).
+  static Attribution* IfPresent();
   static void Install(std::unique_ptr<Attribution> service);
 };
 

@@ -8,8 +8,9 @@ struct State {
   std::unique_ptr<AudioBackend> backend;
   bool paused = false;
 };
+// Never destroyed: whatever runs at exit (a bridge resuming the sound) still finds it.
 State& Current() {
-  static State state;
+  static State& state = *new State();
   if (!state.backend) state.backend = std::make_unique<SilentAudioBackend>();
   return state;
 }

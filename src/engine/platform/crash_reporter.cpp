@@ -1,20 +1,15 @@
 #include "engine/platform/crash_reporter.hpp"
 
 #include "engine/platform/local_crash_reporter.hpp"
+#include "engine/platform/service_slot.hpp"
 
 namespace eng {
 namespace {
-std::unique_ptr<CrashReporter>& Slot() {
-  static std::unique_ptr<CrashReporter> reporter;
-  return reporter;
-}
+using Slot = ServiceSlot<CrashReporter, LocalCrashReporter>;
 }  // namespace
 
-CrashReporter& CrashReporter::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalCrashReporter>();
-  return *Slot();
-}
+CrashReporter& CrashReporter::Current() { return Slot::Current(); }
 
-void CrashReporter::Install(std::unique_ptr<CrashReporter> reporter) { Slot() = std::move(reporter); }
+void CrashReporter::Install(std::unique_ptr<CrashReporter> reporter) { Slot::Install(std::move(reporter)); }
 
 }  // namespace eng

@@ -2,13 +2,11 @@
 
 #include "engine/platform/date_ticks.hpp"
 #include "engine/platform/local_device.hpp"
+#include "engine/platform/service_slot.hpp"
 
 namespace eng {
 namespace {
-std::unique_ptr<Device>& Slot() {
-  static std::unique_ptr<Device> device;
-  return device;
-}
+using Slot = ServiceSlot<Device, LocalDevice>;
 }  // namespace
 
 Device::~Device() = default;
@@ -17,11 +15,8 @@ std::string Device::ShortDateText() const { return eng::ShortDateText(NowTicks()
 
 int Device::DayOfMonth() const { return CivilFromTicks(NowTicks()).day; }
 
-Device& Device::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalDevice>();
-  return *Slot();
-}
+Device& Device::Current() { return Slot::Current(); }
 
-void Device::Install(std::unique_ptr<Device> device) { Slot() = std::move(device); }
+void Device::Install(std::unique_ptr<Device> device) { Slot::Install(std::move(device)); }
 
 }  // namespace eng

@@ -1,7 +1,10 @@
-// The analytics stand-in: appends one JSON line per tracked event to a log file of the
-// writable folder, {"time": local ticks, "event": token, "parameters": [[key, value], ...]}.
+// The analytics stand-in: one JSON line per tracked event in a log file of the writable folder,
+// {"time": local ticks, "event": token, "parameters": [[key, value], ...]}. The file stays open;
+// lines wait in memory until Flush(), which the world calls at the end of every frame in which
+// an event was tracked (and on pause, quit and teardown), so a crash loses at most that frame's.
 #pragma once
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/platform/attribution.hpp"
@@ -13,7 +16,12 @@ class LocalAttribution : public Attribution {
   // analytics.jsonl in the writable folder.
   LocalAttribution();
   explicit LocalAttribution(std::filesystem::path logFile) : file_(std::move(logFile)) {}
+  ~LocalAttribution() override;
+  LocalAttribution(const LocalAttribution&) = delete;
+  LocalAttribution& operator=(const LocalAttribution&) = delete;
+
   void TrackEvent(const AnalyticsEvent& event) override;
+  void Flush() override;
   const std::filesystem::path& File() const { return file_; }
 
   // The events of a log file, in order; a malformed line is skipped with a log line naming it.
@@ -21,6 +29,9 @@ class LocalAttribution : public Attribution {
 
  private:
   std::filesystem::path file_;
+  int fd_ = -1;              // the log, opened for appending on the first flush
+  std::string pending_;      // whole lines not yet written
+  bool failed_ = false;      // the file could not be written; said once
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/attribution.hpp"
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/date_ticks.hpp"
 #include "engine/platform/install_id.hpp"
@@ -67,6 +68,7 @@ void LocalDevice::Quit() {
     return;
   }
   StoredSettings::Commit();
+  if (Attribution* analytics = Attribution::IfPresent()) analytics->Flush();
   std::exit(0);
 }
 

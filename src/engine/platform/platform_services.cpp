@@ -1,6 +1,7 @@
 #include "engine/platform/platform_services.hpp"
 
 #include "engine/core/template.hpp"
+#include "engine/platform/attribution.hpp"
 #include "engine/platform/audio.hpp"
 #include "engine/platform/audio_listener.hpp"
 #include "engine/platform/audio_source.hpp"
@@ -18,15 +19,28 @@ void AudioClockService::OnPhase(Phase phase) {
 }
 
 void SettingsCommitService::OnPhase(Phase phase) {
-  if (phase == Phase::EndOfFrame) StoredSettings::Commit();
+  if (phase == Phase::EndOfFrame) StoredSettings::CommitIfDue();
 }
 
 SettingsCommitService::~SettingsCommitService() { StoredSettings::Commit(); }
+
+namespace {
+void FlushAnalytics() {
+  if (Attribution* analytics = Attribution::IfPresent()) analytics->Flush();
+}
+}  // namespace
+
+void AnalyticsFlushService::OnPhase(Phase phase) {
+  if (phase == Phase::EndOfFrame) FlushAnalytics();
+}
+
+AnalyticsFlushService::~AnalyticsFlushService() { FlushAnalytics(); }
 
 void AttachPlatformServices(World& world) {
   world.Service<MainThreadQueueService>();
   world.Service<AudioClockService>();
   world.Service<SettingsCommitService>();
+  world.Service<AnalyticsFlushService>();
   RegisterPlatformComponents();
 }
 

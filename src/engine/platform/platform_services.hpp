@@ -1,5 +1,6 @@
 // The platform layer's hooks into the world's frame: the main queue of service callbacks and
-// the audio clock at the start of each frame (real time), the stored-settings commit at its end.
+// the audio clock at the start of each frame (real time), the stored-settings commit and the
+// analytics flush at its end.
 #pragma once
 #include "engine/core/world.hpp"
 
@@ -25,7 +26,15 @@ class SettingsCommitService : public WorldService {
   void OnPhase(Phase phase) override;
 };
 
-// The app's (and a test world's) one call: all three services, and the platform's component
+// EndOfFrame: the analytics events tracked during the frame reach their log. Also when the world
+// is torn down.
+class AnalyticsFlushService : public WorldService {
+ public:
+  ~AnalyticsFlushService() override;
+  void OnPhase(Phase phase) override;
+};
+
+// The app's (and a test world's) one call: all four services, and the platform's component
 // types in the template registry ("AudioSource").
 void AttachPlatformServices(World& world);
 void RegisterPlatformComponents();

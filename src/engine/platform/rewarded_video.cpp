@@ -1,20 +1,17 @@
 #include "engine/platform/rewarded_video.hpp"
 
 #include "engine/platform/local_rewarded_video.hpp"
+#include "engine/platform/service_slot.hpp"
 
 namespace eng {
 namespace {
-std::unique_ptr<RewardedVideo>& Slot() {
-  static std::unique_ptr<RewardedVideo> service;
-  return service;
-}
+using Slot = ServiceSlot<RewardedVideo, LocalRewardedVideo>;
 }  // namespace
 
-RewardedVideo& RewardedVideo::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalRewardedVideo>();
-  return *Slot();
-}
+RewardedVideo& RewardedVideo::Current() { return Slot::Current(); }
 
-void RewardedVideo::Install(std::unique_ptr<RewardedVideo> service) { Slot() = std::move(service); }
+RewardedVideo* RewardedVideo::IfPresent() { return Slot::IfPresent(); }
+
+void RewardedVideo::Install(std::unique_ptr<RewardedVideo> service) { Slot::Install(std::move(service)); }
 
 }  // namespace eng

@@ -39,6 +39,8 @@ class RewardedVideo {
   virtual void Show(const std::string& placement = "") = 0;
 
   static RewardedVideo& Current();
+  // The current service, or null when none was made or installed yet (never makes one).
+  static RewardedVideo* IfPresent();
   static void Install(std::unique_ptr<RewardedVideo> service);
 };
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -26,6 +27,7 @@ enum class Verdict { Good, Bad, Unusable };
 struct Inspection {
   Verdict verdict = Verdict::Good;
   std::string reason;
+  int code = SQLITE_OK;  // SQLite's answer when it refused
 };
 
 std::string Quote(const fs::path& p) { return QuotedPath(p); }
@@ -51,15 +53,13 @@ int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& out) {
 Inspection Inspect(sqlite3* db) {
   std::vector<std::string> check;
   int rc = QueryTexts(db, "PRAGMA integrity_check", check);
-  if (rc != SQLITE_OK) {
-    return {IsDamageCode(rc) ? Verdict::Bad : Verdict::Unusable, sqlite3_errmsg(db)};
-  }
+  if (rc != SQLITE_OK) return {IsDamageCode(rc) ? Verdict::Bad : Verdict::Unusable, sqlite3_errmsg(db), rc};
   if (check.empty() || check.front() != "ok") {
     return {Verdict::Bad, "integrity check failed: " + (check.empty() ? std::string("no answer") : check.front())};
   }
   std::vector<std::string> tables;
   rc = QueryTexts(db, "SELECT name FROM sqlite_master WHERE type = 'table'", tables);
-  if (rc != SQLITE_OK) return {IsDamageCode(rc) ? Verdict::Bad : Verdict::Unusable, sqlite3_errmsg(db)};
+  if (rc != SQLITE_OK) return {IsDamageCode(rc) ? Verdict::Bad : Verdict::Unusable, sqlite3_errmsg(db), rc};
   for (const auto& t : tables) {
     if (t != kTable) return {Verdict::Bad, "it holds a table '" + t + "' of another program"};
   }
@@ -161,65 +161,145 @@ bool ReadHeader(const fs::path& file, std::string& header, std::string& error) {
   return true;
 }
 
-// Looks at an existing file without changing it: a read-only connection never checkpoints
-// or deletes the journal of a file that may have to be moved aside whole.
-Inspection InspectExisting(const fs::path& file) {
-  std::string header, error;
-  if (!ReadHeader(file, header, error)) return {Verdict::Unusable, error};
-  if (header != std::string("SQLite format 3\0", 16)) return {Verdict::Bad, "file is not a database"};
-  sqlite3* db = OpenRaw(file, SQLITE_OPEN_READONLY, error);
-  if (!db) return {Verdict::Unusable, error};
-  Inspection found = Inspect(db);
-  sqlite3_close(db);
-  return found;
+bool IsReadOnlyCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
+
+// Opens an existing store for writing and judges it. The read-write connection lets SQLite do
+// its own recovery first (a hot rollback journal of a crashed writer is rolled back, a stale
+// one dropped); it never checkpoints on close, so a file judged bad still moves aside whole.
+sqlite3* OpenExisting(const fs::path& file, Inspection& found) {
+  std::string header, error;
+  if (!ReadHeader(file, header, error)) {
+    found = {Verdict::Unusable, error};
+    return nullptr;
+  }
+  if (header != std::string("SQLite format 3\0", 16)) {
+    found = {Verdict::Bad, "file is not a database"};
+    return nullptr;
+  }
+  sqlite3* db = OpenRaw(file, SQLITE_OPEN_READWRITE, error);
+  if (!db) {
+    found = {Verdict::Unusable, error};
+    return nullptr;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  found = Inspect(db);
+  if (found.verdict != Verdict::Good) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return db;
+}
+
+std::string FileUri(const fs::path& file, const char* query) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?" + query;
+}
+
+bool HasJournal(const fs::path& file) {
+  std::error_code ec;
+  for (const char* journal : {"-journal", "-wal"}) {
+    if (fs::file_size(WithSuffix(file, journal), ec) > 0 && !ec) return true;
+  }
+  return false;
+}
+
+// A store that can be read but not written (read-only file or folder): opened as immutable,
+// which needs neither a lock nor the shared-memory file SQLite cannot create there. Only when
+// no journal lies beside it: immutable reading would skip what a journal holds or must undo.
+sqlite3* OpenForReadingOnly(const fs::path& file) {
+  if (HasJournal(file)) return nullptr;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(FileUri(file, "mode=ro&immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                           nullptr);
+  if (rc != SQLITE_OK || Inspect(db).verdict != Verdict::Good) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
+
+const char* kNotSaved = "settings will not be saved";
 }  // namespace
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::ReadOnly(sqlite3* db, const fs::path& file, const std::string& reason) {
+  Log::Error("Stored settings: " + Quote(file) + " cannot be written (" + reason + "); the stored progress is read but " +
+             kNotSaved);
+  return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(db, file, false));
+}
 
 std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const fs::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
   std::string error;
+  sqlite3* db = nullptr;
   if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0) {
-    Inspection found = InspectExisting(file);
+    Inspection found;
+    db = OpenExisting(file, found);
+    if (found.verdict == Verdict::Unusable && IsReadOnlyCode(found.code)) {
+      if (sqlite3* reader = OpenForReadingOnly(file)) {
+        return ReadOnly(reader, file, found.reason);
+      }
+    }
     if (found.verdict == Verdict::Unusable) {
       Log::Error("Stored settings: cannot read " + Quote(file) + " (" + found.reason +
-                 "); the file is left untouched and settings will not be saved");
+                 "); the file is left untouched and " + kNotSaved);
       return nullptr;
     }
     if (found.verdict == Verdict::Bad) {
       fs::path movedTo;
       if (!MoveAside(file, movedTo, error)) {
         Log::Error("Stored settings: " + Quote(file) + " is not a usable settings store (" + found.reason +
-                   ") and could not be moved aside (" + error +
-                   "); it is left untouched and settings will not be saved");
+                   ") and could not be moved aside (" + error + "); it is left untouched and " + kNotSaved);
         return nullptr;
       }
       Log::Error("Stored settings: " + Quote(file) + " is not a usable settings store (" + found.reason +
                  "); moved it to " + Quote(movedTo) + " and starting with an empty store");
     }
   }
-  sqlite3* db = OpenRaw(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+  if (!db) db = OpenRaw(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
   if (!db) {
-    Log::Error("Stored settings: cannot open " + Quote(file) + " (" + error + "); settings will not be saved");
+    Log::Error("Stored settings: cannot open " + Quote(file) + " (" + error + "); " + kNotSaved);
     return nullptr;
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    // A read-only file in a writable folder: readable as it is, never written.
+    return ReadOnly(db, file, "the file is read-only");
   }
 
   // WAL keeps the last committed frame readable whatever happens to the process mid-write;
   // NORMAL sync is still crash-safe for the process and keeps a commit well under a millisecond.
   if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
       !Exec(db, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) {
-    Log::Error("Stored settings: cannot prepare " + Quote(file) + " (" + sqlite3_errmsg(db) +
-               "); settings will not be saved");
+    std::string reason = sqlite3_errmsg(db);
+    bool readOnly = IsReadOnlyCode(sqlite3_errcode(db));
     sqlite3_close(db);
+    // An older store in a folder that cannot take the write-ahead journal is still read.
+    if (sqlite3* reader = readOnly ? OpenForReadingOnly(file) : nullptr) return ReadOnly(reader, file, reason);
+    Log::Error("Stored settings: cannot prepare " + Quote(file) + " (" + reason + "); " + kNotSaved);
     return nullptr;
   }
-  std::unique_ptr<SettingsDatabase> out(new SettingsDatabase(db, file));
+  std::unique_ptr<SettingsDatabase> out(new SettingsDatabase(db, file, true));
   if (!out->Prepare()) return nullptr;
   return out;
 }
 
-SettingsDatabase::SettingsDatabase(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
+SettingsDatabase::SettingsDatabase(sqlite3* db, fs::path file, bool writable)
+    : db_(db), file_(std::move(file)), writable_(writable) {}
 
 SettingsDatabase::~SettingsDatabase() {
   for (sqlite3_stmt* s : {upsert_, erase_, clear_, begin_, commit_, rollback_}) sqlite3_finalize(s);
@@ -240,7 +320,8 @@ bool SettingsDatabase::Prepare() {
   };
   for (auto& s : statements) {
     if (sqlite3_prepare_v2(db_, s.sql, -1, s.stmt, nullptr) != SQLITE_OK) {
-      Log::Error("Stored settings: cannot prepare statements for " + Quote(file_) + " (" + sqlite3_errmsg(db_) + ")");
+      Log::Error("Stored settings: cannot prepare statements for " + Quote(file_) + " (" + sqlite3_errmsg(db_) + "); " +
+                 kNotSaved);
       return false;
     }
   }
@@ -307,6 +388,10 @@ void BindValue(sqlite3_stmt* stmt, int index, const SettingsDatabase::Value& v) 
 }  // namespace
 
 bool SettingsDatabase::Write(bool clearFirst, const std::vector<Change>& changes) {
+  if (!writable_) {
+    lastError_ = "the store cannot be written";
+    return false;
+  }
   bool ok = StepOnce(begin_);
   ok = ok && (!clearFirst || StepOnce(clear_));
   for (size_t i = 0; ok && i < changes.size(); ++i) {
@@ -318,8 +403,7 @@ bool SettingsDatabase::Write(bool clearFirst, const std::vector<Change>& changes
   }
   if (ok) ok = StepOnce(commit_);
   if (!ok) {
-    Log::Error("Stored settings: writing " + Quote(file_) + " failed (" + sqlite3_errmsg(db_) +
-               "); the changes are kept and retried");
+    lastError_ = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) StepOnce(rollback_);
   }
   return ok;

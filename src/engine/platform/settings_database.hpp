@@ -26,9 +26,11 @@ class SettingsDatabase {
     const Value* value;
   };
 
-  // Opens the file, creating it and its folder when absent. A file that is not a database,
-  // is corrupt or holds foreign tables is moved aside first. Null (with an error line) when
-  // the file cannot be used at all; the file is then left as it is.
+  // Opens the file, creating it and its folder when absent. SQLite recovers what a crashed
+  // writer left (a hot journal) first; a file that is still not a database, is corrupt or holds
+  // foreign tables is then moved aside. A store that can be read but not written opens for
+  // reading only (with an error line). Null (with an error line) when the file cannot be used at
+  // all; the file is then left as it is.
   static std::unique_ptr<SettingsDatabase> Open(const std::filesystem::path& file);
   ~SettingsDatabase();
   SettingsDatabase(const SettingsDatabase&) = delete;
@@ -36,15 +38,23 @@ class SettingsDatabase {
 
   // Every row of the table; rows of a kind the store does not know are skipped with a log line.
   std::vector<Row> LoadAll();
-  // Clears the table first when asked, then applies the changes; all or nothing.
+  // Clears the table first when asked, then applies the changes; all or nothing. On failure
+  // LastError() says why; nothing is logged here.
   bool Write(bool clearFirst, const std::vector<Change>& changes);
+  const std::string& LastError() const { return lastError_; }
+  bool Writable() const { return writable_; }
 
  private:
-  SettingsDatabase(sqlite3* db, std::filesystem::path file);
+  SettingsDatabase(sqlite3* db, std::filesystem::path file, bool writable);
+  // A store to read and never write, said once.
+  static std::unique_ptr<SettingsDatabase> ReadOnly(sqlite3* db, const std::filesystem::path& file,
+                                                    const std::string& reason);
   bool Prepare();
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
+  bool writable_ = true;
+  std::string lastError_;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* clear_ = nullptr;

@@ -1,8 +1,10 @@
 #include "engine/platform/settings_store.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/paths.hpp"
 #include "engine/platform/settings_database.hpp"
 
 namespace eng {
@@ -17,7 +19,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   store->db_ = SettingsDatabase::Open(dbFile);
   if (store->db_) {
     for (auto& row : store->db_->LoadAll()) store->values_.emplace(std::move(row.key), std::move(row.value));
+    // Read, never written: Open said so already.
+    if (!store->db_->Writable()) store->db_.reset();
   }
+  store->fileLost_ = !store->db_;
   return store;
 }
 
@@ -90,6 +95,13 @@ void SettingsStore::DeleteAll() {
   deleteAllPending_ = true;
 }
 
+bool SettingsStore::SavingFailed() const { return fileLost_ || writeFailing_; }
+
+void SettingsStore::CommitIfDue() {
+  if (writeFailing_ && std::chrono::steady_clock::now() < nextTry_) return;
+  Commit();
+}
+
 void SettingsStore::Commit() {
   if (!HasPendingChanges()) return;
   if (!db_) {
@@ -106,7 +118,20 @@ void SettingsStore::Commit() {
   if (db_->Write(deleteAllPending_, changes)) {
     dirtyKeys_.clear();
     deleteAllPending_ = false;
+    if (writeFailing_) Log::Info("Stored settings: " + QuotedPath(file_) + " is written again; nothing was lost");
+    writeFailing_ = false;
+    retryDelay_ = 0;
+    return;
   }
+  if (!writeFailing_) {
+    Log::Error("Stored settings: writing " + QuotedPath(file_) + " failed (" + db_->LastError() +
+               "); settings will not be saved until it can be written again. The changes are kept and retried");
+  }
+  writeFailing_ = true;
+  constexpr double kFirstDelay = 1.0, kLongestDelay = 30.0;
+  retryDelay_ = retryDelay_ == 0 ? kFirstDelay : std::min(retryDelay_ * 2, kLongestDelay);
+  nextTry_ = std::chrono::steady_clock::now() +
+             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(retryDelay_));
 }
 
 }  // namespace eng

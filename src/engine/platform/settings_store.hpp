@@ -2,6 +2,7 @@
 // Writes land in memory at once; Commit() writes every change since the last one in a single
 // transaction, so a crash loses at most the uncommitted changes and never half of them.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,7 +19,8 @@ class SettingsStore {
  public:
   // Opens or creates the store file. A file that is not a database, fails its integrity check
   // or holds a foreign table is moved aside (renamed with a timestamp) and the store starts empty.
-  // When the file cannot be opened or moved at all, the store runs in memory and says so.
+  // A store that can be read but not written keeps what it read and saves nothing. When the file
+  // cannot be opened or moved at all, the store runs in memory. Each of these says so once.
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dbFile);
   // A store with no file behind it; Commit() only forgets the change list.
   static std::unique_ptr<SettingsStore> InMemory();
@@ -39,8 +41,15 @@ class SettingsStore {
   void DeleteAll();
 
   // Writes everything changed since the last commit in one transaction; does nothing when
-  // nothing changed. On a write error the changes stay pending and are retried next time.
+  // nothing changed. On a write error the changes stay pending and are retried next time; the
+  // first error of a run of them is logged, the rest are not.
   void Commit();
+  // Commit() at the end of a frame: after a write error the next tries wait, one second at first,
+  // doubling up to half a minute, so a store that cannot be written costs neither frames nor log.
+  void CommitIfDue();
+  // True when changes are not reaching the file: it could not be opened or written, or the last
+  // write failed. Never for an in-memory store.
+  bool SavingFailed() const;
   bool HasPendingChanges() const { return deleteAllPending_ || !dirtyKeys_.empty(); }
   // The file behind the store; empty for an in-memory store.
   const std::filesystem::path& File() const { return file_; }
@@ -59,6 +68,10 @@ class SettingsStore {
   std::unordered_map<std::string, Value> values_;
   std::unordered_set<std::string> dirtyKeys_;
   bool deleteAllPending_ = false;
+  bool fileLost_ = false;      // a file was asked for and there is none behind the store
+  bool writeFailing_ = false;  // the last write failed (and was logged)
+  double retryDelay_ = 0;      // seconds from a failed write to the next try of CommitIfDue
+  std::chrono::steady_clock::time_point nextTry_{};
   mutable std::unordered_set<std::string> kindWarned_;
 };
 

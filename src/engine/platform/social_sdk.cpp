@@ -1,20 +1,15 @@
 #include "engine/platform/social_sdk.hpp"
 
 #include "engine/platform/local_social_sdk.hpp"
+#include "engine/platform/service_slot.hpp"
 
 namespace eng {
 namespace {
-std::unique_ptr<SocialSdk>& Slot() {
-  static std::unique_ptr<SocialSdk> sdk;
-  return sdk;
-}
+using Slot = ServiceSlot<SocialSdk, LocalSocialSdk>;
 }  // namespace
 
-SocialSdk& SocialSdk::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalSocialSdk>();
-  return *Slot();
-}
+SocialSdk& SocialSdk::Current() { return Slot::Current(); }
 
-void SocialSdk::Install(std::unique_ptr<SocialSdk> sdk) { Slot() = std::move(sdk); }
+void SocialSdk::Install(std::unique_ptr<SocialSdk> sdk) { Slot::Install(std::move(sdk)); }
 
 }  // namespace eng

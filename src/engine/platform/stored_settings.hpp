@@ -29,6 +29,11 @@ struct StoredSettings {
   static void DeleteAll() { Writable().DeleteAll(); }
   // The app calls this on pause, quit and shutdown; frames commit on their own.
   static void Commit() { Current().Commit(); }
+  // The end-of-frame commit, which waits between tries while the store cannot be written.
+  static void CommitIfDue() { Current().CommitIfDue(); }
+  // True when the player's progress is not reaching the store file (see SettingsStore); a
+  // headless run ends with an error status then.
+  static bool SavingFailed() { return Current().SavingFailed(); }
 };
 
 }  // namespace eng

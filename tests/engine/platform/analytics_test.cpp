@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/json.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "engine/platform/attribution.hpp"
+#include "engine/testing/fake_device.hpp"
 #include "engine/platform/local_attribution.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "support/temp_folder.hpp"
 
 namespace eng {
@@ -29,6 +33,7 @@ TEST(LocalAttribution, AppendsOneLinePerEventAndReadsThemBack) {
   odd.AddCallbackParameter("Value", "line\nbreak \"quoted\"");
   odd.AddCallbackParameter("Value", "a second Value");
   for (const auto& e : {login, clicked, Pay(), odd}) log.TrackEvent(e);
+  log.Flush();
 
   std::string text = test::ReadFile(dir / "analytics.jsonl");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
@@ -40,14 +45,70 @@ TEST(LocalAttribution, AppendsOneLinePerEventAndReadsThemBack) {
   EXPECT_EQ(events[3], odd);
 
   // A later run appends.
-  LocalAttribution(dir / "analytics.jsonl").TrackEvent(login);
+  LocalAttribution(dir / "analytics.jsonl").TrackEvent(login);  // flushed when it goes
   EXPECT_EQ(LocalAttribution::ReadLog(dir / "analytics.jsonl").size(), 5u);
+}
+
+TEST(LocalAttribution, LinesAreTheBytesAJsonLibraryWrites) {
+  auto device = std::make_unique<FakeDevice>();
+  device->SetNowTicks(639012345678901234);
+  Device::Install(std::move(device));
+  const std::vector<std::string> texts = {
+      "plain", "", "quote \" and \\ back", "tab\tline\ncr\r", std::string("nul\0ctl\x01\x1f", 9),
+      "中文 ✓ \xf0\x9f\x9a\x97", "cut \xe4\xb8", "stray \xff\xfe", "overlong \xc0\xaf", "surrogate \xed\xa0\x80",
+      "broken \xe4\xb8X", "cut four \xf0\x9f\x9a", "too high \xf4\x90\x80\x80", "lone \x80 continuation",
+  };
+  test::TempFolder dir;
+  LocalAttribution log(dir / "analytics.jsonl");
+  std::string expected;
+  for (const std::string& text : texts) {
+    AnalyticsEvent event(text);
+    event.AddCallbackParameter(text, text);
+    log.TrackEvent(event);
+    Json line = {{"time", 639012345678901234}, {"event", text}, {"parameters", Json::array({Json::array({text, text})})}};
+    expected += line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  }
+  log.Flush();
+  EXPECT_EQ(test::ReadFile(dir / "analytics.jsonl"), expected);
+  Device::Install(nullptr);
+}
+
+TEST(LocalAttribution, EventsReachTheFileAtTheEndOfTheFrame) {
+  test::TempFolder dir;
+  const auto file = dir / "analytics.jsonl";
+  World world;
+  AttachPlatformServices(world);
+  Attribution::Install(std::make_unique<LocalAttribution>(file));
+  Attribution::Current().TrackEvent(Pay());
+  Attribution::Current().TrackEvent(AnalyticsEvent("Login"));
+  EXPECT_FALSE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << "buffered within the frame";
+  world.Step(1.0 / 30);
+  EXPECT_EQ(LocalAttribution::ReadLog(file).size(), 2u);
+  world.Step(1.0 / 30);
+  EXPECT_EQ(LocalAttribution::ReadLog(file).size(), 2u) << "a frame without events writes nothing more";
+  Attribution::Current().TrackEvent(AnalyticsEvent("Logout"));
+  Attribution::Install(nullptr);  // a service that goes keeps nothing back
+  EXPECT_EQ(LocalAttribution::ReadLog(file).size(), 3u);
+}
+
+TEST(LocalAttribution, AnUnwritableLogIsReportedOnceAndTheGameGoesOn) {
+  test::TempFolder dir;
+  test::WriteFile(dir / "not-a-folder", "a plain file");
+  LocalAttribution log(dir / "not-a-folder" / "analytics.jsonl");
+  LogCapture capture;
+  for (int frame = 0; frame < 50; ++frame) {
+    log.TrackEvent(Pay());
+    log.Flush();
+  }
+  EXPECT_EQ(capture.Count("cannot append"), 1u);
+  EXPECT_TRUE(capture.Contains("not-a-folder"));
 }
 
 TEST(LocalAttribution, ACutLastLineIsSkippedWithItsLineNumber) {
   test::TempFolder dir;
   LocalAttribution log(dir / "analytics.jsonl");
   log.TrackEvent(AnalyticsEvent("Login"));
+  log.Flush();
   std::string text = test::ReadFile(dir / "analytics.jsonl");
   test::WriteFile(dir / "analytics.jsonl", text + text.substr(0, text.size() / 2));
   LogCapture capture;

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <ctime>
 #include <limits>
 #include <set>
@@ -480,6 +482,149 @@ TEST(SettingsStore, ADamagedJournalCostsOnlyWhatItHeldAndNothingIsMovedAside) {
     store.reset();
     EXPECT_EQ(SettingsStore::Open(file)->GetInt("after"), 1) << "the store goes on working";
   }
+}
+
+// A store of kKeys keys "old", then a writer in rollback-journal mode killed inside a transaction
+// that rewrote them all: more than its page cache holds, so changed pages already sit in the
+// store file and only the journal beside it can undo them.
+constexpr int kJournalKeys = 300;
+
+fs::path StoreWithHotJournal(const TempFolder& dir) {
+  const fs::path file = dir / "settings.db";
+  {
+    auto store = SettingsStore::Open(file);
+    for (int k = 0; k < kJournalKeys; ++k) store->SetString("key" + std::to_string(k), "old");
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(1);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN;", nullptr, nullptr, nullptr);
+    for (int k = 0; k < kJournalKeys; ++k) {
+      std::string sql = "UPDATE settings SET value = '" + std::string(2000, 'n') + "' WHERE key = 'key" +
+                        std::to_string(k) + "'";
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the writer died mid-transaction";
+  EXPECT_GT(fs::file_size(file.string() + "-journal"), 0u) << "it left its journal";
+  return file;
+}
+
+TEST(SettingsStore, ARollbackJournalBesideTheStoreIsRecoveredNotMovedAside) {
+  struct Case {
+    const char* name;
+    fs::path (*make)(const TempFolder& dir);
+  } cases[] = {
+      {"hot journal of a killed writer", StoreWithHotJournal},
+      {"garbage journal",
+       [](const TempFolder& dir) {
+         const fs::path file = dir / "settings.db";
+         {
+           auto store = SettingsStore::Open(file);
+           for (int k = 0; k < kJournalKeys; ++k) store->SetString("key" + std::to_string(k), "old");
+         }
+         WriteFile(file.string() + "-journal", std::string(5000, '\x7e'));
+         return file;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = c.make(dir);
+    LogCapture log;
+    auto store = SettingsStore::Open(file);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(MovedAsideStores(dir.path(), "settings.db.bad-").empty());
+    EXPECT_FALSE(store->SavingFailed());
+    ASSERT_EQ(store->Count(), static_cast<size_t>(kJournalKeys));
+    for (int k = 0; k < kJournalKeys; ++k) ASSERT_EQ(store->GetString("key" + std::to_string(k)), "old") << k;
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    store->SetInt("after", 1);
+    store->Commit();
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(file)->GetInt("after"), 1) << "the store goes on working";
+  }
+}
+
+// Runs fn in a child process that cannot write what its permissions forbid (as root, the child
+// drops to user nobody); the child's exit status is fn's answer.
+int InChildWithoutPrivileges(const std::function<int()>& fn) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(fn());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+TEST(SettingsStore, AStoreThatCannotBeWrittenKeepsItsProgressAndSaysSoOnce) {
+  struct Case {
+    const char* name;
+    fs::perms folder, file;
+  } cases[] = {
+      {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+      {"read-only folder", fs::perms(0555), fs::perms(0666)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path file = dir / "settings.db";
+    SettingsStore::Open(file)->SetInt("Guide", 1);
+    fs::permissions(file, c.file);
+    fs::permissions(dir.path(), c.folder);
+    int answer = InChildWithoutPrivileges([&] {
+      LogCapture log;
+      auto store = SettingsStore::Open(file);
+      if (store->GetInt("Guide") != 1) return 1;  // the stored progress is read
+      for (int frame = 0; frame < 600; ++frame) {
+        store->SetInt("frame", frame);
+        store->CommitIfDue();
+      }
+      store->Commit();  // quitting
+      if (!store->SavingFailed()) return 2;
+      if (log.Count("settings will not be saved") != 1 || log.Lines().size() != 1) {
+        for (const auto& line : log.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+        return 3;
+      }
+      if (log.Lines()[0].find(file.string()) == std::string::npos) return 4;
+      return 0;
+    });
+    fs::permissions(dir.path(), fs::perms::all);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(SettingsStore::Open(file)->GetInt("Guide"), 1) << "the file is left as it was";
+  }
+}
+
+TEST(SettingsStore, WriteErrorsAreLoggedOnceAndFrameCommitsBackOffUntilTheStoreRecovers) {
+  TempFolder dir;
+  auto store = SettingsStore::Open(dir / "settings.db");
+  sqlite3* blocker = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &blocker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  const auto started = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < 300; ++frame) {
+    store->SetInt("frame", frame);
+    store->CommitIfDue();
+  }
+  // Each try waits out the lock; only the first of these frames may try.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+  store->Commit();
+  EXPECT_EQ(log.Count("settings will not be saved"), 1u);
+  EXPECT_TRUE(store->SavingFailed());
+  sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(blocker);
+
+  store->Commit();
+  EXPECT_FALSE(store->SavingFailed());
+  EXPECT_TRUE(log.Contains("written again"));
+  EXPECT_EQ(SettingsStore::Open(dir / "settings.db")->GetInt("frame"), 299);
 }
 
 TEST(SettingsStore, MovingABadFileAsideNeverOverwritesEarlierJournals) {
