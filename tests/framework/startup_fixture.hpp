@@ -45,6 +45,7 @@
 #include "services/union.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_environment.hpp"
+#include "engine/testing/recording_attribution.hpp"
 
 namespace GF::test {
 

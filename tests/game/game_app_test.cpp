@@ -17,6 +17,7 @@
 #include "engine/platform/stored_settings.hpp"
 #include "engine/testing/fake_device.hpp"
 #include "framework/startup_fixture.hpp"
+#include "engine/testing/recording_attribution.hpp"
 
 namespace GF::test {
 namespace {

@@ -22,6 +22,7 @@
 #include "services/app_pause.hpp"
 #include "services/union.hpp"
 #include "support/test_environment.hpp"
+#include "engine/testing/recording_attribution.hpp"
 
 namespace GF::test {
 

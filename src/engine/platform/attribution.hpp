@@ -32,15 +32,4 @@ class Attribution {
   static void Install(std::unique_ptr<Attribution> service);
 };
 
-// Keeps every tracked event in memory (tests).
-class RecordingAttribution : public Attribution {
- public:
-  void TrackEvent(const AnalyticsEvent& event) override { events_.push_back(event); }
-  const std::vector<AnalyticsEvent>& Events() const { return events_; }
-  void Clear() { events_.clear(); }
-
- private:
-  std::vector<AnalyticsEvent> events_;
-};
-
 }  // namespace eng

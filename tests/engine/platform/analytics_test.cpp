@@ -8,6 +8,7 @@
 #include "engine/platform/local_attribution.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "support/temp_folder.hpp"
+#include "engine/testing/recording_attribution.hpp"
 
 namespace eng {
 namespace {

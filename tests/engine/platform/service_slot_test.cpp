@@ -11,6 +11,7 @@
 #include "engine/platform/local_social_sdk.hpp"
 #include "engine/platform/rewarded_video.hpp"
 #include "engine/platform/social_sdk.hpp"
+#include "engine/testing/recording_attribution.hpp"
 
 namespace eng {
 namespace {

@@ -19,6 +19,7 @@
 #include "framework/window_fixture.hpp"
 #include "framework/windows/ui_loading.hpp"
 #include "services/thinking_sdk.hpp"
+#include "engine/testing/recording_attribution.hpp"
 
 namespace {
 
