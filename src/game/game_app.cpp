@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "data/util/design_data_report.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/device.hpp"
@@ -128,6 +129,7 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
       world.Step(options.frameSeconds);
       if (procedures->Fsm().CurrentIs<ProcedureGameMain>()) break;
     }
+    print(DesignDataReport::Summary());
     if (procedures->Fsm().CurrentIs<ProcedureGameMain>()) {
       result.reachedGameMain = true;
       result.wallSecondsToGameMain = std::chrono::duration<double>(Clock::now() - started).count();

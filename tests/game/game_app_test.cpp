@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "data/store/stored_keys.hpp"
 #include "data/tables/data_table_manager.hpp"
+#include "engine/core/log.hpp"
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/main_thread_queue.hpp"
@@ -121,6 +123,34 @@ TEST_F(GameAppTest, AStartUpThatCannotLoadATableEndsWithTheFailingFileAndLine) {
   EXPECT_NE(r.errors[0].find("line"), std::string::npos) << r.errors[0];
   EXPECT_TRUE(Printed("it waits in ProcedurePreload"));
   EXPECT_EQ(ReopenSettings()->GetInt(StoredKeys::SceneId), 1);  // the failed start forgot nothing
+}
+
+TEST_F(GameAppTest, MalformedDesignDataIsReportedOnceAtStartUpAndSummedUpInOneLine) {
+  std::filesystem::copy(GAME_CONTENT_DIR, folder_.path() / "content", std::filesystem::copy_options::recursive);
+  {
+    std::ofstream(folder_.path() / "content" / "GameData" / "ToastData.json", std::ios::binary) << "{\"Data\":[\n  {\"Id\": 1,,\n";
+    std::ofstream(folder_.path() / "content" / "Localization" / "Localization.json", std::ios::binary) << "{\"Data\" [";
+  }
+  options_.contentDir = folder_.path() / "content";
+  eng::LogCapture log;
+  GameAppResult r = RunHeadless(options_);
+  EXPECT_EQ(r.exitCode, GameAppResult::kOk) << "the game runs on with the defaults";
+  EXPECT_TRUE(r.reachedGameMain);
+  EXPECT_EQ(log.Count("ToastData.json line 2 column 12: "), 1u);
+  EXPECT_EQ(log.Count("Localization.json line 1 column 9: "), 1u) << "read at start-up, reported once";
+
+  std::vector<std::string> summaries;
+  for (const auto& l : printed_)
+    if (l.starts_with("design data: ")) summaries.push_back(l);
+  ASSERT_EQ(summaries.size(), 1u);
+  EXPECT_TRUE(summaries[0].starts_with("design data: 2 errors (Localization/Localization.json line 1 column 9: "))
+      << summaries[0];
+  EXPECT_NE(summaries[0].find("; GameData/ToastData.json line 2 column 12: "), std::string::npos) << summaries[0];
+}
+
+TEST_F(GameAppTest, AWholePackageSaysItHasNoDesignDataErrors) {
+  RunHeadless(options_);
+  EXPECT_EQ(std::count(printed_.begin(), printed_.end(), "design data: no errors"), 1);
 }
 
 TEST_F(GameAppTest, ADataFolderThatCannotBeMadeIsASetupError) {

@@ -4,6 +4,8 @@
 
 #include "data/text/localization.hpp"
 #include "engine/platform/audio.hpp"
+#include "engine/platform/audio_source.hpp"
+#include "framework/media/audio_manager.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/startup/game_entry_launcher.hpp"
 #include "framework/startup_fixture.hpp"
@@ -41,6 +43,18 @@ TEST_F(LauncherTest, TheShippedLauncherStartsTheGameWithTheLoadingWindow) {
   EXPECT_NE(ThinkingSDK::Instance(), nullptr);
   // The bar finishes fast after "InitOver" and the window closes itself.
   ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsOpen(EUITYPE::UILoading); }, 900));
+}
+
+TEST_F(LauncherTest, MusicAndSoundsAreTheFirstTwoPlayersOfTheAudioManagerAndLoopsComeAfter) {
+  AudioManager* audio = AudioManager::Instance;
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->gameObject().Name(), "AudioManager");
+  audio->PlaySound(AudioManager::kClickClip, true);
+  auto players = audio->gameObject().GetComponentsInChildren<eng::AudioSource>(true);
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[0], audio->bgmSource());
+  EXPECT_EQ(players[1], audio->soundSource());
+  EXPECT_TRUE(players[2]->Loop());
 }
 
 TEST_F(LauncherTest, AnAdvertAnsweredAtOnceShowsItsToast) {

@@ -8,8 +8,10 @@
 #include "data/store/stored_values.hpp"
 #include "data/tables/data_rows.hpp"
 #include "data/tables/data_table_manager.hpp"
+#include "data/util/design_data_report.hpp"
 #include "data/util/my_debug.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/core/random.hpp"
 
 namespace GF {
@@ -54,6 +56,26 @@ DataManager& DataManager::Instance() {
   return instance;
 }
 
+namespace {
+const bool kProcessReset = eng::AddProcessReset("DataManager", [] { DataManager::Instance().Reset(); });
+}  // namespace
+
+void DataManager::Reset() {
+  map1taskDatas.clear();
+  map2taskDatas.clear();
+  map3taskDatas.clear();
+  toastDatas.clear();
+  dailyDatas.clear();
+  normalEventDatas.clear();
+  pickEventDatas.clear();
+  adsParameters.clear();
+  localNotificationDatas.clear();
+  config = Config{};
+  dicName = DicName{};
+  dicNames_.clear();
+  initialized_ = false;
+}
+
 void DataManager::Init() { Init(DataTableManager::Instance()); }
 
 void DataManager::Init(const DataTableManager& tables, const std::filesystem::path& root) {
@@ -77,6 +99,7 @@ void DataManager::Init(const DataTableManager& tables, const std::filesystem::pa
   localNotificationDatas = std::move(files.localNotificationDatas);
   dicName = std::move(files.dicName);
   config = std::move(files.config);
+  for (const std::string& error : files.errors) DesignDataReport::Add(error);
 
   if (auto names = StoredJson::Read<Serialization<std::string>>(StoredKeys::DicName)) dicNames_ = std::move(names->Data);
 

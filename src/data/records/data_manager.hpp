@@ -34,6 +34,8 @@ class DataManager {
   // The same with a given table set and package folder (empty: eng::Paths::ContentDir()).
   void Init(const DataTableManager& tables, const std::filesystem::path& root = {});
   bool IsInitialized() const { return initialized_; }
+  // Back to the state before Init (a new start in the same process: tests, tools).
+  void Reset();
 
   // A record of the package folder (the file read of GFUtil).
   template <class T>

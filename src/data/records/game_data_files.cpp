@@ -2,30 +2,17 @@
 
 #include "data/store/serialization.hpp"
 #include "data/util/package_files.hpp"
-#include "engine/core/log.hpp"
 
 namespace GF {
 namespace {
 
 template <class T>
 void ReadInto(const std::filesystem::path& root, std::string_view file, T& out, std::vector<std::string>& errors) {
-  const std::string full = (root / std::filesystem::path(std::string(file))).string();
-  auto text = ReadPackageText(root, file);
-  if (!text) {
-    errors.push_back("error : " + full);
-    return;
-  }
-  if (text->empty()) {
-    errors.push_back(full + ": empty file");
-    eng::Log::Warning(errors.back());
-    return;
-  }
-  try {
-    out = FromJsonValue<T>(eng::Json::parse(*text));
-  } catch (const std::exception& e) {
-    errors.push_back(full + ": unreadable JSON (" + e.what() + ")");
-    eng::Log::Warning(errors.back());
-  }
+  PackageRecord<T> read = ReadPackageRecord<T>(root, file);
+  if (read.value)
+    out = std::move(*read.value);
+  else
+    errors.push_back(std::move(read.error));
 }
 
 template <class T>

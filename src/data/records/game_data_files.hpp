@@ -35,8 +35,9 @@ struct GameDataFiles {
   std::vector<LocalNotificationData> localNotificationDatas;
   DicName dicName;
   Config config;
-  // One line per file that could not be read or parsed (already logged); its data stays empty
-  // or at its defaults.
+  // One line per file that could not be read or parsed, already logged at error level: the
+  // package-relative path and the problem ("GameData/Config.json line 3 column 5: ..."). Its
+  // data stays empty or at its defaults.
   std::vector<std::string> errors;
 
   static GameDataFiles Load(const std::filesystem::path& root);

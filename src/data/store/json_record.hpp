@@ -144,10 +144,14 @@ eng::Json ToJsonValue(const T& value) {
   return json_detail::Write(value);
 }
 
-// Compact JSON text of a record or list.
+// Compact JSON text of a record or list. Never throws: bytes of a string that are not UTF-8
+// are written as U+FFFD (callers that must report it check first, as StoredJson::Write does).
+inline std::string JsonText(const eng::Json& value) {
+  return value.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
+}
 template <class T>
 std::string ToJson(const T& value) {
-  return ToJsonValue(value).dump();
+  return JsonText(ToJsonValue(value));
 }
 
 // Fills a default T from parsed JSON; raises JsonReadError naming the member that is wrong.

@@ -20,4 +20,16 @@ std::optional<int64_t> StoredTime::Read(const std::string& key) {
   return ticks;
 }
 
+void StoredJson::WriteValue(const std::string& key, const eng::Json& value) {
+  std::string text;
+  try {
+    text = value.dump();
+  } catch (const eng::Json::type_error& e) {
+    eng::Log::Error("stored setting '" + key + "': a text is not valid UTF-8; saved with replacement characters (" +
+                    e.what() + ")");
+    text = JsonText(value);
+  }
+  eng::StoredSettings::SetString(key, text);
+}
+
 }  // namespace GF

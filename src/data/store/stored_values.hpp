@@ -20,10 +20,13 @@ struct StoredTime {
 };
 
 struct StoredJson {
+  // Never throws: a string that is not UTF-8 is saved with U+FFFD in place of its bad bytes and
+  // logged as an error with the key, so the rest of the record is not lost.
   template <class T>
   static void Write(const std::string& key, const T& value) {
-    eng::StoredSettings::SetString(key, ToJson(value));
+    WriteValue(key, ToJsonValue(value));
   }
+  static void WriteValue(const std::string& key, const eng::Json& value);
   // Nothing when the key is absent or holds unreadable JSON (logged with the key).
   template <class T>
   static std::optional<T> Read(const std::string& key) {

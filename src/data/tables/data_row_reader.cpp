@@ -1,6 +1,7 @@
 #include "data/tables/data_row_reader.hpp"
 
 #include "data/tables/data_error.hpp"
+#include "data/util/utf8.hpp"
 
 namespace GF {
 namespace {
@@ -20,7 +21,13 @@ std::string_view DataRowReader::Cell(size_t column, std::string_view field) cons
   if (column >= cells_.size())
     throw DataError(ColumnName(column, field) + " is missing: the line has " + std::to_string(cells_.size()) +
                     " columns");
-  return cells_[column];
+  // Text that is not UTF-8 cannot be saved as JSON later (task progress, staff records), so the
+  // table is refused here, where the file, line and column are still known.
+  std::string_view cell = cells_[column];
+  if (size_t bad = FirstInvalidUtf8(cell); bad != std::string_view::npos)
+    throw DataError(ColumnName(column, field) + ", cell '" + EscapeInvalidUtf8(cell) + "': invalid UTF-8 at byte " +
+                    std::to_string(bad + 1) + " of the cell");
+  return cell;
 }
 
 template <class F>

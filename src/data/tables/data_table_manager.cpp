@@ -6,6 +6,7 @@
 #include "data/tables/data_error.hpp"
 #include "data/tables/data_table_extension.hpp"
 #include "data/tables/data_table_load_queue.hpp"
+#include "data/util/utf8.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/process_state.hpp"
 #include "engine/platform/content_files.hpp"
@@ -21,10 +22,10 @@ namespace {
 constexpr std::string_view kPackagePrefix = "Assets/GameMain/";
 constexpr size_t kMaxQuotedLine = 160;
 
-// The line as it appears in an error: tabs shown, long lines cut.
+// The line as it appears in an error: tabs shown, bytes that are not UTF-8 escaped, long lines cut.
 std::string ShownLine(std::string_view line) {
   std::string shown;
-  for (char c : line.substr(0, kMaxQuotedLine)) {
+  for (char c : EscapeInvalidUtf8(line.substr(0, kMaxQuotedLine))) {
     if (c == '\t')
       shown += "\\t";
     else
@@ -102,7 +103,7 @@ TableLoadResult DataTableManager::ParseDataTable(DataTableBase& table, std::stri
     std::unique_ptr<DataRowBase> row = table.NewRow();
     try {
       if (!row->ParseDataRow(std::string(line), userData)) {
-        failure = "Can not parse data row string '" + std::string(line) + "'. (" + Where(source, number, line) + ")";
+        failure = "Can not parse data row string '" + EscapeInvalidUtf8(line) + "'. (" + Where(source, number, line) + ")";
         return;
       }
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "data/store/serialization.hpp"
 #include "data/store/stored_keys.hpp"
 #include "data/text/localization_event.hpp"
+#include "data/util/design_data_report.hpp"
 #include "data/util/package_files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/process_state.hpp"
@@ -13,24 +14,12 @@ namespace GF {
 
 Localization::LoadResult Localization::LoadRows(const std::filesystem::path& root) {
   LoadResult result;
-  auto text = ReadPackageText(root, FilePath);
-  const std::string file = (root / std::filesystem::path(std::string(FilePath))).string();
-  if (!text) {
-    result.error = "error : " + file;
+  auto read = ReadPackageRecord<Serialization<LocalizationData>>(root, FilePath);
+  if (!read.value) {
+    result.error = std::move(read.error);
     return result;
   }
-  if (text->empty()) {
-    // FromJson takes empty text as "absent" without a word; here it is a broken package.
-    result.error = file + ": empty file";
-    eng::Log::Warning(result.error);
-    return result;
-  }
-  auto list = FromJson<Serialization<LocalizationData>>(*text, file);
-  if (!list) {
-    result.error = file + ": empty or unreadable";
-    return result;
-  }
-  result.rows = std::move(list->Data);
+  result.rows = std::move(read.value->Data);
   result.ok = true;
   return result;
 }
@@ -40,6 +29,7 @@ void Localization::Init() {
   LoadResult loaded = LoadRows(eng::Paths::ContentDir());
   localizationDatas_ = std::move(loaded.rows);
   loaded_ = true;
+  if (!loaded.ok) DesignDataReport::Add(loaded.error);
   if (loaded.ok && localizationDatas_.empty())
     eng::Log::Warning(std::string(FilePath) + " has no rows; every text will be empty");
 }

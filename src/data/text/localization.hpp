@@ -1,6 +1,7 @@
 // Player-facing texts by key from "Localization/Localization.json"; the Chinese text is shown.
-// The file is read on first lookup; a missing or empty file is read once and the failure kept,
-// so lookups then give empty text without touching the disk again.
+// The start-up reads the file (Init), else the first lookup does; a missing, empty or malformed
+// file is read once, reported once at error level (and to DesignDataReport) and the failure
+// kept, so lookups then give empty text without touching the disk again.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -33,7 +34,7 @@ class Localization {
   struct LoadResult {
     bool ok = false;
     std::vector<LocalizationData> rows;
-    std::string error;
+    std::string error;  // the package-relative path and the problem, as DesignDataReport keeps it
   };
   // The rows of the localisation file below any folder (content checks, tools).
   static LoadResult LoadRows(const std::filesystem::path& root);

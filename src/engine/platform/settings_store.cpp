@@ -67,6 +67,15 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   return v ? *v : def;
 }
 
+double SettingsStore::GetNumber(const std::string& key, double def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  if (const int* i = std::get_if<int>(&it->second)) return *i;
+  if (const float* f = std::get_if<float>(&it->second)) return *f;
+  Find<float>(key, "number");  // the kind warning, once per key
+  return def;
+}
+
 void SettingsStore::Put(const std::string& key, Value v) {
   auto [it, inserted] = values_.try_emplace(key, std::move(v));
   if (!inserted) {

@@ -33,6 +33,9 @@ class SettingsStore {
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
+  // An int or a float, read as its value whichever of the two it was written as (a value that
+  // changed kind between versions of the game); a string gives the default (logged once per key).
+  double GetNumber(const std::string& key, double def = 0.0) const;
   void SetInt(const std::string& key, int v);
   void SetFloat(const std::string& key, float v);
   void SetString(const std::string& key, const std::string& v);

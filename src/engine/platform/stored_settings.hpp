@@ -18,6 +18,7 @@ struct StoredSettings {
 
   static int GetInt(const std::string& key, int def = 0) { return Current().GetInt(key, def); }
   static float GetFloat(const std::string& key, float def = 0.0f) { return Current().GetFloat(key, def); }
+  static double GetNumber(const std::string& key, double def = 0.0) { return Current().GetNumber(key, def); }
   static std::string GetString(const std::string& key, const std::string& def = "") {
     return Current().GetString(key, def);
   }

@@ -31,9 +31,13 @@ std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& name) {
 void AudioManager::Awake() {
   ComponentEx::Awake();
   Instance = this;
-  std::vector<eng::AudioSource*> sources = gameObject().GetComponentsInChildren<eng::AudioSource>(true);
+  // Music and sounds must be the first two players of this object and below it, ahead of the
+  // loops added here later (the driving mini-game clears every player but the first two), so
+  // they are this object's own first two: a player on a child would come after the loops.
+  std::vector<eng::AudioSource*> sources = gameObject().GetComponents<eng::AudioSource>();
   while (sources.size() < 2) {
-    eng::Log::Warning("AudioManager: fewer than two audio sources on '" + gameObject().Name() + "'; one is added");
+    eng::Log::Warning("AudioManager: fewer than two audio sources on '" + gameObject().Name() +
+                      "' itself; one is added");
     sources.push_back(gameObject().AddComponent<eng::AudioSource>());
   }
   bgmSource_ = sources[0];

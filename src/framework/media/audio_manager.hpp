@@ -23,8 +23,8 @@ class AudioManager : public ComponentEx {
   static constexpr const char* kClickClip = "BTN";
   static AudioManager* Instance;
 
-  // The first two audio sources on this object and below it: music, then one-shot sounds.
-  // Looping sources are added to this object after them.
+  // The first two audio sources on this object itself (so also the first two found on it and
+  // below it): music, then one-shot sounds. Looping sources are added to this object after them.
   eng::AudioSource* bgmSource() const { return bgmSource_.Get(); }
   eng::AudioSource* soundSource() const { return soundSource_.Get(); }
 

@@ -59,7 +59,7 @@ void Client::Awake() {
   ComponentEx::Awake();
   Instance = this;
   IsReady = false;
-  GameTime = StoredSettings::GetFloat(StoredKeys::GameTime, 0.0f);
+  GameTime = StoredSettings::GetNumber(StoredKeys::GameTime, 0.0);  // an int there is its value too
   world().clock().targetFrameRate = 30;
   MyDebug::canShowLog = canShowLog;
   PlayerData::SetMapIndexSource([] { return Client::SceneIndex; });
@@ -124,7 +124,7 @@ void Client::OnApplicationPause(bool pause) {
 
 void Client::StoreProgress() {
   if (SceneIndexChosen) StoredSettings::SetInt(StoredKeys::SceneId, SceneIndex);
-  StoredSettings::SetFloat(StoredKeys::GameTime, GameTime);
+  StoredSettings::SetFloat(StoredKeys::GameTime, static_cast<float>(GameTime));
 }
 
 void Client::OnDestroy() {

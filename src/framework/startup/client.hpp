@@ -17,7 +17,9 @@ class Client : public ComponentEx {
   static inline Client* Instance = nullptr;
   static inline bool IsReady = false;
   static inline int SceneIndex = 0;       // 0 map 1, 1 map 2, 2 map 3
-  static inline float GameTime = 0;       // game seconds over all runs, stored as "GameTime"
+  // Game seconds over all runs, stored as "GameTime" (a float). Summed in double: a float stops
+  // growing by 0.02 s steps long before a player's first 146 hours are over.
+  static inline double GameTime = 0;
   static inline int offlineTime = 0;      // seconds since the last pause, 0..7200
   static inline int Day = 0;              // days on which the game was started
   static inline int InitType = 0;         // 0 normal, 1 back from the exam, 2 back from a mini-game

@@ -2,6 +2,7 @@
 
 #include "engine/core/process_state.hpp"
 #include "framework/hub/facade.hpp"
+#include "framework/hub/msg.hpp"
 #include "framework/startup/procedure_pro_change_scene.hpp"
 
 namespace GF {
@@ -17,7 +18,7 @@ void ProcedureGameMain::ChangeScene(int sceneId) {
 
 void ProcedureGameMain::OnEnter(ProcedureFsm&) {
   m_needChangeScene = false;
-  MVC::Facade::getInstance().SendNotification("InitOver");
+  MVC::Facade::getInstance().SendNotification(MSGLiteral::InitOver);
 }
 
 void ProcedureGameMain::OnUpdate(ProcedureFsm& fsm, float, float) {

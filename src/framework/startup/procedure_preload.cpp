@@ -5,6 +5,7 @@
 #include "data/records/data_manager.hpp"
 #include "data/store/stored_keys.hpp"
 #include "data/tables/data_table_extension.hpp"
+#include "data/text/localization.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/stored_settings.hpp"
 #include "framework/media/asset_utility.hpp"
@@ -27,6 +28,9 @@ void ProcedurePreload::OnEnter(ProcedureFsm&) {
   Subscribe();
   m_LoadedFlag.clear();
   failures_.clear();
+  // Read now, not at the first lookup, so a broken localisation file is reported with the rest
+  // of the start-up (the loading window may have read it already: it is read once).
+  if (!Localization::Loaded()) Localization::Init();
   PreloadResources();
 }
 

@@ -1,5 +1,6 @@
-// Loads the configuration "DefaultConfig" and the ten data tables; once every one has loaded it
-// builds the game data, picks the map played last and goes on to load its scene. A file that
+// Reads the localisation file (unless already read), loads the configuration "DefaultConfig"
+// and the ten data tables; once every one has loaded it builds the game data, picks the map
+// played last and goes on to load its scene. A file that
 // fails to load keeps it waiting (the game stays on the loading window); the failure is logged
 // and kept in Failures().
 #pragma once

@@ -12,6 +12,8 @@
 #include "data/store/serialization.hpp"
 #include "data/store/stored_values.hpp"
 #include "data/tables/data_table_manager.hpp"
+#include "data/util/design_data_report.hpp"
+#include "data/util/package_files.hpp"
 #include "engine/core/log.hpp"
 
 namespace {
@@ -202,11 +204,58 @@ TEST_F(DataManagerTest, MissingGameDataFileLogsItsPathAndKeepsDefaults) {
   eng::LogCapture log;
   GF::GameDataFiles files = GF::GameDataFiles::Load(root);
   EXPECT_TRUE(log.Contains("error : " + (root / "GameData" / "Config.json").string()));
-  EXPECT_TRUE(log.Contains((root / "GameData" / "PickEvent.json").string() + ": unreadable JSON"));
+  EXPECT_TRUE(log.Contains((root / "GameData" / "PickEvent.json").string() + " line 1 column 21: "));
   EXPECT_EQ(files.dailyDatas.size(), 2u);
   EXPECT_EQ(files.config.TuhaoInterval, 120);
   EXPECT_TRUE(files.pickEventDatas.empty());
   EXPECT_EQ(files.errors.size(), 7u);
+}
+
+TEST_F(DataManagerTest, AMalformedGameDataFileIsAnErrorWithLineAndColumnReportedOnceAtInit) {
+  std::filesystem::path root = TempDir();
+  std::filesystem::copy(datatest::FixtureDir() / "GameData", root / "GameData", std::filesystem::copy_options::recursive);
+  {
+    std::ofstream(root / "GameData" / "Config.json", std::ios::binary) << "{\n  \"TuhaoInterval\": 5,\n    ,\n}\n";
+    std::ofstream(root / "GameData" / "Daily.json", std::ios::binary) << R"({"Data":[{"RewardNumber":"lots"}]})";
+  }
+  std::vector<std::pair<eng::LogLevel, std::string>> lines;
+  auto previous = eng::Log::SetSink([&](eng::LogLevel level, std::string_view text) { lines.emplace_back(level, text); });
+  DataManager dm;
+  dm.Init(tables_, root);
+  dm.Init(tables_, root);  // a second call reads nothing and reports nothing again
+  eng::Log::SetSink(std::move(previous));
+
+  std::vector<std::string> errors;
+  for (const auto& [level, text] : lines)
+    if (level >= eng::LogLevel::Error) errors.push_back(text);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], (root / "GameData" / "Daily.json").string() +
+                           ": Data[0].RewardNumber: expected a number, found string");
+  EXPECT_TRUE(errors[1].starts_with((root / "GameData" / "Config.json").string() + " line 3 column 5: ")) << errors[1];
+
+  EXPECT_EQ(dm.config.TuhaoInterval, 120) << "the defaults stay";
+  EXPECT_TRUE(dm.dailyDatas.empty());
+  EXPECT_EQ(dm.toastDatas.size(), GF::GameDataFiles::Load(datatest::FixtureDir()).toastDatas.size()) << "the rest loads";
+  const auto& report = GF::DesignDataReport::Errors();
+  ASSERT_EQ(report.size(), 2u);
+  EXPECT_EQ(report[0], "GameData/Daily.json: Data[0].RewardNumber: expected a number, found string");
+  EXPECT_TRUE(report[1].starts_with("GameData/Config.json line 3 column 5: ")) << report[1];
+  EXPECT_EQ(GF::DesignDataReport::Summary(), "design data: 2 errors (" + report[0] + "; " + report[1] + ")");
+}
+
+TEST(DesignDataPositions, LineAndColumnOfTheParsersBytePosition) {
+  struct Case {
+    const char* text;
+    size_t byte;  // 1-based, as the parser reports it
+    int line, column;
+  } cases[] = {{"{", 1, 1, 1},           {"ab\ncd", 4, 2, 1},      {"ab\ncd", 5, 2, 2},
+               {"ab\r\ncd", 6, 2, 2},    {"ab", 9, 1, 3},           {"\"驾校\",", 8, 1, 4},
+               {"\xEF\xBB\xBF{", 4, 1, 1}, {"", 0, 1, 1}};
+  for (const Case& c : cases) {
+    GF::TextPosition at = GF::PositionOfByte(c.text, c.byte);
+    EXPECT_EQ(at.line, c.line) << c.text << " byte " << c.byte;
+    EXPECT_EQ(at.column, c.column) << c.text << " byte " << c.byte;
+  }
 }
 
 TEST_F(DataManagerTest, StaffNamesAreUniqueByListAndSurviveARestart) {

@@ -148,4 +148,37 @@ TEST_F(JsonRecord, StoredJsonAndTimesReadBackOrCountAsAbsent) {
   }
 }
 
+TEST_F(JsonRecord, ATextThatIsNotUtf8NeverStopsASaveAndIsLoggedAsAnErrorWithTheKey) {
+  Learner broken;
+  broken.name = "Pass \xFF\xFE now";
+  broken.enrolled = true;
+  broken.seat.row = 4;
+  Learner fine;
+  fine.name = "驾校";
+  GF::Serialization<Learner> list({broken, fine});
+
+  std::vector<std::pair<eng::LogLevel, std::string>> lines;
+  auto previous = eng::Log::SetSink([&](eng::LogLevel level, std::string_view text) { lines.emplace_back(level, text); });
+  EXPECT_NO_THROW(GF::StoredJson::Write("Map1TaskData", list));
+  EXPECT_NO_THROW(GF::ToJson(list));
+  eng::Log::SetSink(std::move(previous));
+
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, eng::LogLevel::Error);
+  EXPECT_NE(lines[0].second.find("'Map1TaskData'"), std::string::npos) << lines[0].second;
+  // Everything else of the record is kept; only the bad bytes become U+FFFD.
+  auto back = GF::StoredJson::Read<GF::Serialization<Learner>>("Map1TaskData");
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Data.size(), 2u);
+  EXPECT_EQ(back->Data[0].name, "Pass \uFFFD\uFFFD now");
+  EXPECT_TRUE(back->Data[0].enrolled);
+  EXPECT_EQ(back->Data[0].seat.row, 4);
+  EXPECT_EQ(back->Data[1].name, "驾校");
+
+  eng::LogCapture log;
+  GF::StoredJson::Write("Names", GF::Serialization<std::string>({"驾校"}));
+  EXPECT_TRUE(log.Lines().empty()) << "valid text is saved as it is, without a word";
+  EXPECT_EQ(eng::StoredSettings::GetString("Names"), R"({"Data":["驾校"]})");
+}
+
 }  // namespace

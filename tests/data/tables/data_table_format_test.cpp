@@ -9,6 +9,7 @@
 #include "data/tables/data_rows.hpp"
 #include "data/tables/data_table_extension.hpp"
 #include "data/tables/data_table_manager.hpp"
+#include "data/util/utf8.hpp"
 #include "engine/core/log.hpp"
 
 namespace {
@@ -234,6 +235,10 @@ const std::vector<FormatCase>& Cases() {
        {"column 3 (AssetName) is missing", "line 1"}},
       {"LineOfOnlyATabIsARowAndFails", "Scene", "\t1\tr\tLaunch\n\t\n", false, nullptr,
        {"line 2", "column 1 (Id)", "empty cell"}},
+      {"TextCellThatIsNotUtf8Fails", "Map1Task",
+       "\t1\tFine\tText\t0\tM1baomingchu\t0\t1\t0\t100\t\n" +
+           Line({"", "2", "Pass \xFF\xFE now", "Second", "0", "M1baomingchu", "0", "1", "0", "100", ""}),
+       false, nullptr, {"line 2", "column 2 (Des1)", "cell 'Pass \\xFF\\xFE now'", "invalid UTF-8 at byte 6"}},
       {"NonNumericIdFails", "Scene", "\tone\tr\tLaunch\n", false, nullptr, {"'one' is not an integer"}},
       {"DuplicateIdFails", "Scene", "\t4\tr\tA\n\t5\tr\tB\n\t4\tr\tC\n", false, nullptr,
        {"Already exist '4' in data table 'GF.DRScene'.", "line 3", "first at line 1"}},
@@ -264,6 +269,7 @@ TEST_P(TableFormat, ParsesOrReportsTheFailingCell) {
   EXPECT_TRUE(r.error.find("DataTables/Test.txt") != std::string::npos) << r.error;
   for (const std::string& fragment : c.errorHas) EXPECT_TRUE(r.error.find(fragment) != std::string::npos) << fragment << "\n in: " << r.error;
   EXPECT_TRUE(log.Contains(r.error)) << "the failure is logged";
+  EXPECT_TRUE(GF::IsValidUtf8(r.error)) << "the report itself can be written anywhere";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableFormat, ::testing::ValuesIn(Cases()),

@@ -37,13 +37,14 @@ TEST_F(LocalizationTest, StoredLanguageIsReadAndSetLanguageTellsListeners) {
   LocalizationEvent::RemoveListener(LocalizationEventType::ChangeLanguage, this);
 }
 
-TEST_F(LocalizationTest, MissingOrEmptyFileIsReadOnceAndTheFailureKept) {
+TEST_F(LocalizationTest, MissingEmptyOrMalformedFileIsReadOnceAndTheFailureKept) {
   struct Case {
     const char* name;
     const char* content;  // null: no file at all
     const char* logged;   // the one line that says what is wrong
   };
   for (const Case& c : {Case{"missing", nullptr, "error : "}, Case{"empty", "", ": empty file"},
+                        Case{"malformed", "{\"Data\":[\n{\"Key\":\"a\",}]}", "Localization.json line 2 column 12: "},
                         Case{"no rows", R"({"Data":[]})", "has no rows"}}) {
     Localization::Reset();
     std::filesystem::path root = TempDir() / c.name;

@@ -94,6 +94,21 @@ TEST(SettingsStore, AbsentKeysGiveTheDefault) {
   EXPECT_EQ(store->GetString("DicName", "none"), "none");
 }
 
+TEST(SettingsStore, ANumberReadTakesEitherNumberKindAsItsValue) {
+  auto store = SettingsStore::InMemory();
+  store->SetInt("GameTime", 700000);
+  store->SetFloat("Map1Money", 12.5f);
+  store->SetString("name", "12");
+  LogCapture log;
+  EXPECT_EQ(store->GetNumber("GameTime", -1), 700000.0);
+  EXPECT_EQ(store->GetNumber("Map1Money", -1), 12.5);
+  EXPECT_EQ(store->GetNumber("absent", -1), -1.0);
+  EXPECT_TRUE(log.Lines().empty()) << "no warning for a number of the other kind";
+  EXPECT_EQ(store->GetNumber("name", -1), -1.0) << "text is not a number";
+  EXPECT_EQ(store->GetNumber("name", -1), -1.0);
+  EXPECT_EQ(log.Count("'name'"), 1u);
+}
+
 TEST(SettingsStore, ReadingAnotherKindGivesTheDefaultAndLogsOncePerKey) {
   auto store = SettingsStore::InMemory();
   store->SetInt("Diamond", 5);

@@ -180,6 +180,37 @@ TEST_F(AudioManagerTest, ALoopingClipKeepsOnePlayerAndStopSoundStopsIt) {
   EXPECT_EQ(audio->gameObject().GetComponents<eng::AudioSource>().size(), 3u);
 }
 
+TEST_F(AudioManagerTest, MusicAndSoundsStayTheFirstTwoPlayersAheadOfTheLoopsWhateverTheLayout) {
+  struct Layout {
+    const char* name;
+    int own;       // players on the manager's object
+    int children;  // players on children of it, one each
+  };
+  for (const Layout& c : {Layout{"both on the object", 2, 0}, Layout{"both on children", 0, 2},
+                          Layout{"one here, one below", 1, 1}, Layout{"none", 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    eng::GameObject* go = world.CreateObject(std::string("Audio ") + c.name);
+    for (int i = 0; i < c.own; ++i) go->AddComponent<eng::AudioSource>();
+    for (int i = 0; i < c.children; ++i) {
+      eng::GameObject* child = world.CreateObject("Player" + std::to_string(i));
+      child->transform().SetParent(&go->transform());
+      child->AddComponent<eng::AudioSource>();
+    }
+    auto* audio = go->AddComponent<GF::AudioManager>();
+    audio->PlayBGM();
+    audio->PlaySound("Engine", true);
+
+    // What the driving mini-game does when it leaves: every player but the first two loses its clip.
+    auto players = go->GetComponentsInChildren<eng::AudioSource>(true);
+    ASSERT_GE(players.size(), 3u);
+    EXPECT_EQ(players[0], audio->bgmSource());
+    EXPECT_EQ(players[1], audio->soundSource());
+    for (size_t i = 2; i < players.size(); ++i) players[i]->SetClip(nullptr);
+    EXPECT_NE(audio->bgmSource()->Clip(), nullptr) << "the music keeps playing";
+    EXPECT_EQ(go->GetComponents<eng::AudioSource>()[2]->Clip(), nullptr) << "the loop is the one cleared";
+  }
+}
+
 TEST_F(AudioManagerTest, AMissingClipIsLoggedAndPlaysNothing) {
   GF::AudioManager* audio = Make();
   eng::AudioSource* car = Positional("Car");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/store/player_data.hpp"
 #include "data/store/stored_keys.hpp"
 #include "data/store/stored_values.hpp"
@@ -72,7 +74,7 @@ TEST_F(ClientTest, ReadyComesHalfASecondAfterCreationAndCountsEachDayOnce) {
 TEST_F(ClientTest, GameTimeFollowsTheFixedStepsAndTheTimeScale) {
   eng::StoredSettings::SetFloat(StoredKeys::GameTime, 100);
   Client& client = StartClient();
-  EXPECT_FLOAT_EQ(Client::GameTime, 100);
+  EXPECT_DOUBLE_EQ(Client::GameTime, 100);
   world_->RunFrames(30, 1.0 / 30);  // 1 s
   EXPECT_NEAR(Client::GameTime, 101, 0.03);
   EXPECT_NEAR(client.PlayTime, 1, 0.03);
@@ -84,6 +86,39 @@ TEST_F(ClientTest, GameTimeFollowsTheFixedStepsAndTheTimeScale) {
   world_->RunFrames(30, 1.0 / 30);
   EXPECT_NEAR(Client::GameTime, 103, 0.05);
   EXPECT_NEAR(client.PlayTime, 3, 0.05);
+}
+
+TEST_F(ClientTest, GameTimeKeepsGrowingExactlyPastSixHundredThousandSeconds) {
+  eng::StoredSettings::SetFloat(StoredKeys::GameTime, 600000);
+  StartClient();
+  const double fixedStart = world_->clock().fixedTime;
+  world_->RunFrames(300, 1.0 / 30);  // 10 s
+  const double stepped = world_->clock().fixedTime - fixedStart;
+  ASSERT_GT(stepped, 9.9);
+  EXPECT_NEAR(Client::GameTime, 600000 + stepped, 1e-6) << "every 0.02 s step counts";
+
+  // Stored as a float, as it always was; the next start goes on from there.
+  AppPause::Notify(true);
+  EXPECT_NEAR(eng::StoredSettings::GetFloat(StoredKeys::GameTime), 600000 + stepped, 0.07);
+}
+
+TEST_F(ClientTest, AStoredGameTimeOfEitherNumberKindIsReadAsItsValue) {
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+    double expected;
+  } cases[] = {{"float", [] { eng::StoredSettings::SetFloat(StoredKeys::GameTime, 1234.5f); }, 1234.5},
+               {"int", [] { eng::StoredSettings::SetInt(StoredKeys::GameTime, 700000); }, 700000},
+               {"text", [] { eng::StoredSettings::SetString(StoredKeys::GameTime, "12"); }, 0},
+               {"absent", [] { eng::StoredSettings::DeleteKey(StoredKeys::GameTime); }, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.store();
+    Client::GameTime = -1;
+    StartClient();
+    EXPECT_DOUBLE_EQ(Client::GameTime, c.expected);
+    eng::GameObject::DestroyImmediate(&client_->gameObject());
+  }
 }
 
 TEST_F(ClientTest, APauseSendsAnExitEventOnlyWithinTheFirstMinuteOfALaterRun) {

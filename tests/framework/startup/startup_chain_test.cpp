@@ -6,6 +6,8 @@
 
 #include "data/store/stored_keys.hpp"
 #include "data/tables/dr_scene.hpp"
+#include "data/text/localization.hpp"
+#include "data/util/design_data_report.hpp"
 #include "framework/startup_fixture.hpp"
 
 namespace GF::test {
@@ -218,6 +220,22 @@ TEST_F(FailingContentTest, AMalformedConfigurationIsReportedWithItsLine) {
   EXPECT_TRUE(In<ProcedurePreload>());
   EXPECT_TRUE(log.Contains("Can not load config 'DefaultConfig' from 'Assets/GameMain/Configs/DefaultConfig.txt'"));
   EXPECT_TRUE(log.Contains("line 5"));
+}
+
+TEST_F(FailingContentTest, AMalformedLocalisationFileIsReportedAtStartUpOnceNotAtTheFirstLookUp) {
+  { std::ofstream(folder_.path() / "content" / "Localization" / "Localization.json", std::ios::binary) << "{\"Data\" ["; }
+  eng::LogCapture log;
+  BuildLauncher();
+  ASSERT_TRUE(RunUntil([this] { return In<ProcedureSplash>(); }));
+  Localization::Reset();  // as if no window had looked a text up yet
+  log.Clear();
+  ASSERT_TRUE(RunUntil([this] { return In<ProcedurePreload>(); }));
+  EXPECT_TRUE(Localization::Loaded()) << "the preload reads the file";
+  EXPECT_EQ(log.Count("Localization.json line 1 column 9: "), 1u);
+  ASSERT_TRUE(RunToGameMain());
+  EXPECT_EQ(Localization::GetValue("93030"), "");
+  EXPECT_EQ(log.Count("Localization.json line 1 column 9: "), 1u) << "reported once";
+  EXPECT_EQ(DesignDataReport::Errors().size(), 1u);
 }
 
 TEST_F(FailingContentTest, AMissingMapSceneLeavesTheChangeWaiting) {
