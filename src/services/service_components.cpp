@@ -9,9 +9,9 @@ namespace GF {
 
 void RegisterServiceComponents() {
   auto& registry = eng::ComponentRegistry::Global();
-  if (!registry.Has("ThinkingSDK")) registry.Register<ThinkingSDK>("ThinkingSDK");
-  if (!registry.Has("CrashReportInit")) registry.Register<CrashReportInit>("CrashReportInit");
-  if (!registry.Has("MyLocalNotification")) registry.Register<MyLocalNotification>("MyLocalNotification");
+  registry.Register<ThinkingSDK>("ThinkingSDK");
+  registry.Register<CrashReportInit>("CrashReportInit");
+  registry.Register<MyLocalNotification>("MyLocalNotification");
 }
 
 }  // namespace GF

@@ -46,8 +46,8 @@ void AttachPlatformServices(World& world) {
 
 void RegisterPlatformComponents() {
   ComponentRegistry& registry = ComponentRegistry::Global();
-  if (!registry.Has("AudioSource")) registry.Register<AudioSource>("AudioSource");
-  if (!registry.Has("AudioListener")) registry.Register<AudioListener>("AudioListener");
+  registry.Register<AudioSource>("AudioSource");
+  registry.Register<AudioListener>("AudioListener");
 }
 
 }  // namespace eng

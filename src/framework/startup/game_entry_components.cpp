@@ -23,7 +23,7 @@ namespace GF {
 namespace {
 template <class T>
 void Add(eng::ComponentRegistry& registry, const char* name) {
-  if (!registry.Has(name)) registry.Register<T>(name);
+  registry.Register<T>(name);
 }
 }  // namespace
 
