@@ -3,18 +3,26 @@
 #pragma once
 #include "engine/core/component.hpp"
 #include "engine/core/json.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
 
 namespace eng {
 
 enum class FitMode { Unconstrained, PreferredSize };
 
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public Component, public LayoutSettingsWatch {
  public:
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
 
   void ReadFields(const Json& j);
   void Fit();
+
+  Values LayoutSettings() const override;
+  const GameObject& WatchedObject() const override { return gameObject(); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace eng

@@ -1,13 +1,15 @@
 // Layout groups place their active children (inactive ones take no space) inside their own
 // rectangle minus padding. A placed child is anchored at the group's top-left corner and
-// sized and positioned by the group. Layout runs once per frame, or at once through
-// Rebuild() / LayoutRebuilder::ForceRebuildLayoutImmediate.
+// sized and positioned by the group. Layout runs when something it depends on changed (at the
+// end of the frame, or when a rectangle is read), or at once through Rebuild() /
+// LayoutRebuilder::ForceRebuildLayoutImmediate.
 #pragma once
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/text_anchor.hpp"
 
 namespace eng {
@@ -18,7 +20,7 @@ struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public Component, public LayoutSettingsWatch {
  public:
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -30,8 +32,15 @@ class LayoutGroup : public Component {
   // Lays out this group's branch now.
   void Rebuild();
 
+  Values LayoutSettings() const override;
+  const GameObject& WatchedObject() const override { return gameObject(); }
+
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The settings of the derived group, from index 5 on (padding and alignment come first).
+  virtual void AddSettings(Values& v) const = 0;
   void ReadLayoutFields(const Json& j);
   // Active children with a rectangle, in child order.
   std::vector<RectTransform*> LayoutChildren() const;
@@ -55,6 +64,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void Arrange() override;
 
  protected:
+  void AddSettings(Values& v) const override;
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
