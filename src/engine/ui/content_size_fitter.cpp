@@ -17,18 +17,18 @@ void ContentSizeFitter::ReadFields(const Json& j) {
 
 void ContentSizeFitter::OnEnable() {
   UiSystem& ui = world().Service<UiSystem>();
-  ui.Watch(this);
+  ui.Watch(*this, [](const Component& c) { return static_cast<const ContentSizeFitter&>(c).Settings(); });
   ui.MarkLayoutDirty(gameObject());
 }
 
 void ContentSizeFitter::OnDisable() {
   UiSystem& ui = world().Service<UiSystem>();
-  ui.Unwatch(this);
+  ui.Unwatch(*this);
   ui.MarkLayoutDirty(gameObject());
 }
 
-LayoutSettingsWatch::Values ContentSizeFitter::LayoutSettings() const {
-  Values v{};
+LayoutSettings ContentSizeFitter::Settings() const {
+  LayoutSettings v{};
   v[0] = static_cast<float>(horizontalFit);
   v[1] = static_cast<float>(verticalFit);
   return v;

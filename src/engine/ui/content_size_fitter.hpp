@@ -9,7 +9,7 @@ namespace eng {
 
 enum class FitMode { Unconstrained, PreferredSize };
 
-class ContentSizeFitter : public Component, public LayoutSettingsWatch {
+class ContentSizeFitter : public Component {
  public:
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
@@ -17,8 +17,8 @@ class ContentSizeFitter : public Component, public LayoutSettingsWatch {
   void ReadFields(const Json& j);
   void Fit();
 
-  Values LayoutSettings() const override;
-  const GameObject& WatchedObject() const override { return gameObject(); }
+  // The settings in plain fields, compared by the ui system each frame.
+  LayoutSettings Settings() const;
 
  protected:
   void OnEnable() override;

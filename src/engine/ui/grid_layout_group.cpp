@@ -21,7 +21,7 @@ void GridLayoutGroup::ReadFields(const Json& j) {
   if (constraintCount < 1) throw FieldError("constraintCount", "expected 1 or more");
 }
 
-void GridLayoutGroup::AddSettings(Values& v) const {
+void GridLayoutGroup::AddSettings(LayoutSettings& v) const {
   v[5] = cellSize.x;
   v[6] = cellSize.y;
   v[7] = spacing.x;

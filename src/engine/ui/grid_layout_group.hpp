@@ -21,7 +21,7 @@ class GridLayoutGroup : public LayoutGroup {
   int ColumnsFor(int childCount) const;
 
  protected:
-  void AddSettings(Values& v) const override;
+  void AddSettings(LayoutSettings& v) const override;
 };
 
 }  // namespace eng

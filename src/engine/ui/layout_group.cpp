@@ -14,18 +14,18 @@ void LayoutGroup::Awake() { EnsureRectTransform(gameObject()); }
 
 void LayoutGroup::OnEnable() {
   UiSystem& ui = world().Service<UiSystem>();
-  ui.Watch(this);
+  ui.Watch(*this, [](const Component& c) { return static_cast<const LayoutGroup&>(c).Settings(); });
   ui.MarkLayoutDirty(gameObject());
 }
 
 void LayoutGroup::OnDisable() {
   UiSystem& ui = world().Service<UiSystem>();
-  ui.Unwatch(this);
+  ui.Unwatch(*this);
   ui.MarkLayoutDirty(gameObject());
 }
 
-LayoutSettingsWatch::Values LayoutGroup::LayoutSettings() const {
-  Values v{};
+LayoutSettings LayoutGroup::Settings() const {
+  LayoutSettings v{};
   v[0] = padding.left;
   v[1] = padding.right;
   v[2] = padding.top;
@@ -84,7 +84,7 @@ void HorizontalOrVerticalLayoutGroup::ReadFields(const Json& j) {
   childControlHeight = ReadBool(j, "childControlHeight", childControlHeight);
 }
 
-void HorizontalOrVerticalLayoutGroup::AddSettings(Values& v) const {
+void HorizontalOrVerticalLayoutGroup::AddSettings(LayoutSettings& v) const {
   v[5] = spacing;
   v[6] = childControlWidth ? 1.0f : 0.0f;
   v[7] = childControlHeight ? 1.0f : 0.0f;

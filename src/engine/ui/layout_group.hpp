@@ -20,7 +20,7 @@ struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class LayoutGroup : public Component, public LayoutSettingsWatch {
+class LayoutGroup : public Component {
  public:
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -32,15 +32,15 @@ class LayoutGroup : public Component, public LayoutSettingsWatch {
   // Lays out this group's branch now.
   void Rebuild();
 
-  Values LayoutSettings() const override;
-  const GameObject& WatchedObject() const override { return gameObject(); }
+  // The settings in plain fields, compared by the ui system each frame.
+  LayoutSettings Settings() const;
 
  protected:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   // The settings of the derived group, from index 5 on (padding and alignment come first).
-  virtual void AddSettings(Values& v) const = 0;
+  virtual void AddSettings(LayoutSettings& v) const = 0;
   void ReadLayoutFields(const Json& j);
   // Active children with a rectangle, in child order.
   std::vector<RectTransform*> LayoutChildren() const;
@@ -64,7 +64,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void Arrange() override;
 
  protected:
-  void AddSettings(Values& v) const override;
+  void AddSettings(LayoutSettings& v) const override;
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:

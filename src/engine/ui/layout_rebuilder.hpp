@@ -16,17 +16,8 @@ struct LayoutRebuilder {
   static void RunPass(RectTransform& root);
 };
 
-// A layout component that keeps its settings in plain fields (spacing, padding, fit modes): a
-// write to them tells no one, so the ui system compares them with the values it saw last frame.
-class LayoutSettingsWatch {
- public:
-  using Values = std::array<float, 12>;
-  virtual Values LayoutSettings() const = 0;
-  virtual const GameObject& WatchedObject() const = 0;
-  Values seenSettings{};
-
- protected:
-  ~LayoutSettingsWatch() = default;
-};
+// Layout groups and fitters keep their settings in plain fields (spacing, padding, fit modes): a
+// write to them tells no one, so the ui system compares these values with last frame's.
+using LayoutSettings = std::array<float, 12>;
 
 }  // namespace eng

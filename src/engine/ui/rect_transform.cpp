@@ -25,19 +25,19 @@ void RectTransform::ReadFields(const Json& j) {
 }
 
 RectTransform::~RectTransform() {
-  if (awake_ && transform().Observer() == this) transform().SetObserver(nullptr);
+  if (awake_ && transform().Observer() == &positionWatch_) transform().SetObserver(nullptr);
 }
 
 void RectTransform::Awake() {
   awake_ = true;
   ui_ = &world().Service<UiSystem>();
-  if (!transform().Observer()) transform().SetObserver(this);
+  positionWatch_.owner = this;
+  if (!transform().Observer()) transform().SetObserver(&positionWatch_);
   SyncSelf();
 }
 
 void RectTransform::OnEnable() { MarkDirty(); }
 void RectTransform::OnDisable() { MarkDirty(); }
-void RectTransform::OnLocalPositionChanged() { MarkDirty(); }
 
 void RectTransform::MarkDirty() {
   if (ui_) ui_->MarkLayoutDirty(gameObject());

@@ -20,7 +20,7 @@ namespace eng {
 
 class UiSystem;
 
-class RectTransform : public Component, public TransformObserver {
+class RectTransform : public Component {
  public:
   ~RectTransform() override;
   void ReadFields(const Json& j);
@@ -73,7 +73,11 @@ class RectTransform : public Component, public TransformObserver {
   void OnDisable() override;
 
  private:
-  void OnLocalPositionChanged() override;
+  // Hears the Transform's local position (a member, so the class keeps one base for fast casts).
+  struct PositionWatch final : TransformObserver {
+    RectTransform* owner = nullptr;
+    void OnLocalPositionChanged() override { owner->MarkDirty(); }
+  };
   // A dirty tree is laid out before a read.
   void EnsureLayout() const;
   void MarkDirty();
@@ -93,6 +97,7 @@ class RectTransform : public Component, public TransformObserver {
   bool awake_ = false;
   Vec2 lastLocal_{};  // the local position this component last wrote or accepted
   UiSystem* ui_ = nullptr;  // set when awake
+  PositionWatch positionWatch_;
 };
 
 // The rectangle of an object, added when it has none (widgets need one).

@@ -15,7 +15,7 @@ void UiSystem::OnPhase(Phase phase) {
 
 void UiSystem::OnComponentDestroyed(Component& c) {
   if (auto* canvas = dynamic_cast<Canvas*>(&c)) RemoveCanvas(canvas);
-  if (auto* w = dynamic_cast<LayoutSettingsWatch*>(&c)) Unwatch(w);
+  Unwatch(c);
 }
 
 void UiSystem::OnHierarchyChanged(GameObject& go, Transform* formerParent) {
@@ -94,21 +94,22 @@ void UiSystem::MarkAllDirty() {
   anyDirty_ = true;
 }
 
-void UiSystem::Watch(LayoutSettingsWatch* w) {
-  if (std::find(watched_.begin(), watched_.end(), w) != watched_.end()) return;
-  w->seenSettings = w->LayoutSettings();
-  watched_.push_back(w);
+void UiSystem::Watch(Component& c, SettingsReader read) {
+  Unwatch(c);
+  watched_.push_back({&c, read, read(c)});
 }
 
-void UiSystem::Unwatch(LayoutSettingsWatch* w) { std::erase(watched_, w); }
+void UiSystem::Unwatch(Component& c) {
+  std::erase_if(watched_, [&](const Watched& w) { return w.component == &c; });
+}
 
 void UiSystem::CheckWatched() {
   for (size_t i = 0; i < watched_.size(); ++i) {
-    LayoutSettingsWatch* w = watched_[i];
-    const LayoutSettingsWatch::Values now = w->LayoutSettings();
-    if (now == w->seenSettings) continue;
-    w->seenSettings = now;
-    MarkLayoutDirty(w->WatchedObject());
+    Watched& w = watched_[i];
+    const LayoutSettings now = w.read(*w.component);
+    if (now == w.seen) continue;
+    w.seen = now;
+    MarkLayoutDirty(w.component->gameObject());
   }
 }
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
 
 namespace eng {
 
 class Canvas;
-class LayoutSettingsWatch;
 class RectTransform;
 
 class UiSystem : public WorldService {
@@ -43,8 +43,9 @@ class UiSystem : public WorldService {
   void MarkAllDirty();
 
   // Layout groups and fitters keep their settings in plain fields; they are compared each frame.
-  void Watch(LayoutSettingsWatch* w);
-  void Unwatch(LayoutSettingsWatch* w);
+  using SettingsReader = LayoutSettings (*)(const Component&);
+  void Watch(Component& c, SettingsReader read);
+  void Unwatch(Component& c);
 
   // A tree is dirty and no pass is running: a read of a rectangle may need a pass first.
   bool LayoutPending() const { return anyDirty_ && !rebuilding_; }
@@ -63,7 +64,12 @@ class UiSystem : public WorldService {
   void CheckWatched();
 
   std::vector<Entry> canvases_;
-  std::vector<LayoutSettingsWatch*> watched_;
+  struct Watched {
+    Component* component;
+    SettingsReader read;
+    LayoutSettings seen;
+  };
+  std::vector<Watched> watched_;
   bool anyDirty_ = false;
   bool rebuilding_ = false;
   bool changedInPass_ = false;  // a layout input changed while a pass ran
