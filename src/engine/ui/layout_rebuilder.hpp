@@ -5,7 +5,6 @@
 
 namespace eng {
 
-class GameObject;
 class RectTransform;
 
 struct LayoutRebuilder {
