@@ -62,9 +62,11 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The empty defaults tell the world that the type has no such hook: a started component
+  // with none of the three is no longer visited each frame.
+  virtual void Update() { noHooks_ |= kNoUpdate; }
+  virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+  virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
   virtual void OnDestroy() {}
 
  private:
@@ -80,6 +82,9 @@ class Component : public Object {
   bool destroyedCalled_ = false;
   bool faulted_ = false;
   size_t slot_ = 0;  // index in the world's update list
+  bool listed_ = true;  // still in the update list
+  static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4, kNoHooks = 7;
+  uint8_t noHooks_ = 0;
 };
 
 }  // namespace eng

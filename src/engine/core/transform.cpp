@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 
 namespace eng {
 
@@ -21,9 +22,7 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
 
 Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
 Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
@@ -64,6 +63,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     ws = LossyScale();
   }
   GameObject& go = gameObject();
+  Transform* former = parent_;
   go.BeforeReparent();
   Detach();
   parent_ = parent;
@@ -76,6 +76,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
   go.AfterReparent();
+  go.world().NotifyHierarchyChanged(go, former);
 }
 
 void Transform::Detach() {
@@ -111,9 +112,11 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) return;
   auto& sib = parent_->children_;
+  const int was = GetSiblingIndex();
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  if (index != was) gameObject().world().NotifyHierarchyChanged(gameObject(), parent_);
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -10,6 +10,15 @@ namespace eng {
 
 class GameObject;
 
+// Told when a transform's local position changes: a widget's rectangle follows it.
+class TransformObserver {
+ public:
+  virtual void OnLocalPositionChanged() = 0;
+
+ protected:
+  ~TransformObserver() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -19,7 +28,11 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    const bool moved = !(p == localPosition_);
+    localPosition_ = p;
+    if (moved && observer_) observer_->OnLocalPositionChanged();
+  }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q);
   Vec3 LocalEulerAngles() const;
@@ -59,6 +72,10 @@ class Transform {
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  // One observer at most (the object's RectTransform); null to stop.
+  void SetObserver(TransformObserver* observer) { observer_ = observer; }
+  TransformObserver* Observer() const { return observer_; }
+
   // A direct child by name, or a path of names separated by '/' ("Panel/btnOk"); inactive ones too.
   Transform* Find(std::string_view path) const;
 
@@ -69,6 +86,7 @@ class Transform {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  TransformObserver* observer_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Quat localRotation_{};

@@ -160,6 +160,7 @@ void World::Destroy(Object* target) {
     for (auto& c : go->components_) c->destroying_ = true;
   }
   pendingDestroy_.emplace_back(target);
+  for (WorldService* s : serviceOrder_) s->OnDestroyRequested(*target);
 }
 
 void World::DestroyAfter(Object* target, double gameSeconds) {
@@ -181,11 +182,14 @@ void World::DestroyImmediate(Object* target) {
   } else if (auto* c = dynamic_cast<Component*>(target)) {
     TearDownComponent(c);
     GameObject& owner = c->gameObject();
-    components_[c->slot_] = nullptr;
-    componentsDirty_ = true;
+    Unlist(c);
     auto& v = owner.components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
   }
+}
+
+void World::NotifyHierarchyChanged(GameObject& go, Transform* formerParent) {
+  for (WorldService* s : serviceOrder_) s->OnHierarchyChanged(go, formerParent);
 }
 
 void World::NotifyDisabled(Component& c, bool objectDeactivated) {
@@ -237,10 +241,7 @@ void World::FreeObject(GameObject* go) {
     auto& roots = go->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
   }
-  for (auto& c : go->components_) {
-    components_[c->slot_] = nullptr;
-    componentsDirty_ = true;
-  }
+  for (auto& c : go->components_) Unlist(c.get());
   // Leaves a hole that CompactObjects closes before any hook can see the list again.
   objects_[go->worldIndex_].reset();  // frees the object, its components and its life token
   ++objectHoles_;
@@ -294,6 +295,17 @@ void World::FlushDestroyed() {
   }
 }
 
+void World::Unlist(Component* c) {
+  if (!c->listed_) return;
+  components_[c->slot_] = nullptr;
+  c->listed_ = false;
+  componentsDirty_ = true;
+}
+
+void World::UnlistIfHookless(Component* c) {
+  if (c->started_ && c->noHooks_ == Component::kNoHooks) Unlist(c);
+}
+
 void World::EnsureStarted(Component* c) {
   if (!c->started_) {
     c->started_ = true;
@@ -318,6 +330,7 @@ void World::RunFixedSteps(float gameDelta) {
       if (!c || !c->IsActiveAndEnabled()) continue;
       EnsureStarted(c);
       if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
+      if (components_[i] == c) UnlistIfHookless(c);  // unless the hook freed it
     }
     RunPhase(Phase::FixedStep);
     clock_.inFixedStep = false;
@@ -331,6 +344,7 @@ void World::RunUpdates() {
     if (!c || !c->IsActiveAndEnabled()) continue;
     EnsureStarted(c);
     if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
+    if (components_[i] == c) UnlistIfHookless(c);
   }
 }
 
@@ -338,7 +352,10 @@ void World::RunLateUpdates() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
+    if (c && c->started_ && c->IsActiveAndEnabled()) {
+      GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
+      if (components_[i] == c) UnlistIfHookless(c);
+    }
   }
 }
 

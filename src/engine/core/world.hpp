@@ -30,6 +30,10 @@ class WorldService {
   // Called just before the component is freed (after its OnDestroy).
   virtual void OnComponentDestroyed(Component& c) {}
   virtual void OnObjectDestroyed(GameObject& go) {}
+  // The object got a new parent (formerParent is the old one) or a new place among its siblings.
+  virtual void OnHierarchyChanged(GameObject& go, Transform* formerParent) {}
+  // Destroy() was called: the target is skipped by lookups from now on and freed at the end of the frame.
+  virtual void OnDestroyRequested(Object& target) {}
 };
 
 struct Clock {
@@ -106,7 +110,9 @@ class World {
   friend class GameObject;
   friend class Component;
   friend class SceneManager;
+  friend class Transform;
 
+  void NotifyHierarchyChanged(GameObject& go, Transform* formerParent);
   void Register(Component* c) {
     c->slot_ = components_.size();
     components_.push_back(c);
@@ -123,6 +129,9 @@ class World {
   void CompactObjects();
   void NotifyDisabled(Component& c, bool objectDeactivated);
   static void EnsureStarted(Component* c);
+  // Out of the update list (freed, or started with no per-frame hook).
+  void Unlist(Component* c);
+  void UnlistIfHookless(Component* c);
 
   Clock clock_;
   double fixedAccumulator_ = 0;

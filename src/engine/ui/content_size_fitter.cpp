@@ -4,6 +4,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace eng {
 
@@ -14,15 +15,35 @@ void ContentSizeFitter::ReadFields(const Json& j) {
   verticalFit = ReadEnum(j, "verticalFit", verticalFit, modes);
 }
 
+void ContentSizeFitter::OnEnable() {
+  UiSystem& ui = world().Service<UiSystem>();
+  ui.Watch(*this, [](const Component& c) { return static_cast<const ContentSizeFitter&>(c).Settings(); });
+  ui.MarkLayoutDirty(gameObject());
+}
+
+void ContentSizeFitter::OnDisable() {
+  UiSystem& ui = world().Service<UiSystem>();
+  ui.Unwatch(*this);
+  ui.MarkLayoutDirty(gameObject());
+}
+
+LayoutSettings ContentSizeFitter::Settings() const {
+  LayoutSettings v{};
+  v[0] = static_cast<float>(horizontalFit);
+  v[1] = static_cast<float>(verticalFit);
+  return v;
+}
+
 void ContentSizeFitter::Fit() {
   auto* group = gameObject().GetComponent<LayoutGroup>();
   auto* rt = gameObject().GetComponent<RectTransform>();
   if (!group || !group->Enabled() || !rt) return;
   const Vec2 preferred = group->PreferredSize();
-  Vec2 size = rt->Size();
+  const Vec2 was = rt->Size();
+  Vec2 size = was;
   if (horizontalFit == FitMode::PreferredSize) size.x = preferred.x;
   if (verticalFit == FitMode::PreferredSize) size.y = preferred.y;
-  if (!(size == rt->Size())) rt->SetSize(size);
+  if (!(size == was)) rt->SetSize(size);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/component.hpp"
 #include "engine/core/json.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
 
 namespace eng {
 
@@ -15,6 +16,13 @@ class ContentSizeFitter : public Component {
 
   void ReadFields(const Json& j);
   void Fit();
+
+  // The settings in plain fields, compared by the ui system each frame.
+  LayoutSettings Settings() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace eng

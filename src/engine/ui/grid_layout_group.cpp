@@ -21,6 +21,15 @@ void GridLayoutGroup::ReadFields(const Json& j) {
   if (constraintCount < 1) throw FieldError("constraintCount", "expected 1 or more");
 }
 
+void GridLayoutGroup::AddSettings(LayoutSettings& v) const {
+  v[5] = cellSize.x;
+  v[6] = cellSize.y;
+  v[7] = spacing.x;
+  v[8] = spacing.y;
+  v[9] = static_cast<float>(constraint);
+  v[10] = static_cast<float>(constraintCount);
+}
+
 int GridLayoutGroup::ColumnsFor(int n) const {
   const int count = std::max(1, constraintCount);
   switch (constraint) {

@@ -19,6 +19,9 @@ class GridLayoutGroup : public LayoutGroup {
   void Arrange() override;
 
   int ColumnsFor(int childCount) const;
+
+ protected:
+  void AddSettings(LayoutSettings& v) const override;
 };
 
 }  // namespace eng

@@ -6,10 +6,34 @@
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace eng {
 
 void LayoutGroup::Awake() { EnsureRectTransform(gameObject()); }
+
+void LayoutGroup::OnEnable() {
+  UiSystem& ui = world().Service<UiSystem>();
+  ui.Watch(*this, [](const Component& c) { return static_cast<const LayoutGroup&>(c).Settings(); });
+  ui.MarkLayoutDirty(gameObject());
+}
+
+void LayoutGroup::OnDisable() {
+  UiSystem& ui = world().Service<UiSystem>();
+  ui.Unwatch(*this);
+  ui.MarkLayoutDirty(gameObject());
+}
+
+LayoutSettings LayoutGroup::Settings() const {
+  LayoutSettings v{};
+  v[0] = padding.left;
+  v[1] = padding.right;
+  v[2] = padding.top;
+  v[3] = padding.bottom;
+  v[4] = static_cast<float>(childAlignment);
+  AddSettings(v);
+  return v;
+}
 
 void LayoutGroup::ReadLayoutFields(const Json& j) {
   if (auto it = j.find("padding"); it != j.end()) {
@@ -58,6 +82,12 @@ void HorizontalOrVerticalLayoutGroup::ReadFields(const Json& j) {
   spacing = ReadFloat(j, "spacing", spacing);
   childControlWidth = ReadBool(j, "childControlWidth", childControlWidth);
   childControlHeight = ReadBool(j, "childControlHeight", childControlHeight);
+}
+
+void HorizontalOrVerticalLayoutGroup::AddSettings(LayoutSettings& v) const {
+  v[5] = spacing;
+  v[6] = childControlWidth ? 1.0f : 0.0f;
+  v[7] = childControlHeight ? 1.0f : 0.0f;
 }
 
 Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() {

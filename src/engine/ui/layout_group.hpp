@@ -1,13 +1,15 @@
 // Layout groups place their active children (inactive ones take no space) inside their own
 // rectangle minus padding. A placed child is anchored at the group's top-left corner and
-// sized and positioned by the group. Layout runs once per frame, or at once through
-// Rebuild() / LayoutRebuilder::ForceRebuildLayoutImmediate.
+// sized and positioned by the group. Layout runs when something it depends on changed (at the
+// end of the frame, or when a rectangle is read), or at once through Rebuild() /
+// LayoutRebuilder::ForceRebuildLayoutImmediate.
 #pragma once
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/text_anchor.hpp"
 
 namespace eng {
@@ -30,8 +32,15 @@ class LayoutGroup : public Component {
   // Lays out this group's branch now.
   void Rebuild();
 
+  // The settings in plain fields, compared by the ui system each frame.
+  LayoutSettings Settings() const;
+
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The settings of the derived group, from index 5 on (padding and alignment come first).
+  virtual void AddSettings(LayoutSettings& v) const = 0;
   void ReadLayoutFields(const Json& j);
   // Active children with a rectangle, in child order.
   std::vector<RectTransform*> LayoutChildren() const;
@@ -55,6 +64,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void Arrange() override;
 
  protected:
+  void AddSettings(LayoutSettings& v) const override;
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:

@@ -4,6 +4,7 @@
 #include "engine/ui/content_size_fitter.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace eng {
 namespace {
@@ -25,8 +26,10 @@ void ArrangeFromTop(GameObject& go) {
 
 }  // namespace
 
-void LayoutRebuilder::Rebuild(RectTransform& root) {
-  root.SyncChain();
+void LayoutRebuilder::Rebuild(RectTransform& root) { root.world().Service<UiSystem>().Rebuild(root); }
+
+void LayoutRebuilder::RunPass(RectTransform& root) {
+  root.SyncChainNow();
   FitFromLeaves(root.gameObject());
   ArrangeFromTop(root.gameObject());
 }

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_fields.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace eng {
 
@@ -22,9 +24,44 @@ void RectTransform::ReadFields(const Json& j) {
   }
 }
 
+RectTransform::~RectTransform() {
+  if (awake_ && transform().Observer() == &positionWatch_) transform().SetObserver(nullptr);
+}
+
 void RectTransform::Awake() {
   awake_ = true;
+  ui_ = &world().Service<UiSystem>();
+  positionWatch_.owner = this;
+  if (!transform().Observer()) transform().SetObserver(&positionWatch_);
   SyncSelf();
+}
+
+void RectTransform::OnEnable() { MarkDirty(); }
+void RectTransform::OnDisable() { MarkDirty(); }
+
+void RectTransform::MarkDirty() {
+  if (ui_) ui_->MarkLayoutDirty(gameObject());
+}
+
+void RectTransform::EnsureLayout() const {
+  if (ui_ && ui_->LayoutPending()) ui_->EnsureLayout(gameObject());
+}
+
+Vec2 RectTransform::AnchorMin() const {
+  EnsureLayout();
+  return anchorMin_;
+}
+Vec2 RectTransform::AnchorMax() const {
+  EnsureLayout();
+  return anchorMax_;
+}
+Vec2 RectTransform::Pivot() const {
+  EnsureLayout();
+  return pivot_;
+}
+Vec2 RectTransform::SizeDelta() const {
+  EnsureLayout();
+  return sizeDelta_;
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -47,6 +84,7 @@ void RectTransform::SetSizeDelta(Vec2 v) {
 }
 
 Vec2 RectTransform::AnchoredPosition() {
+  EnsureLayout();
   SyncSelf();
   return anchoredPosition_;
 }
@@ -60,8 +98,11 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 
 void RectTransform::Change(const std::function<void()>& apply) {
   SyncSelf();  // take in a pending Transform move under the old values first
+  const auto before = std::tie(anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, anchoredExplicit_);
+  const std::tuple<Vec2, Vec2, Vec2, Vec2, Vec2, bool> was = before;
   apply();
   SyncSelf();  // then place the object by the new ones
+  if (was != before) MarkDirty();
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -75,22 +116,32 @@ bool RectTransform::DrivenByCanvas() const {
 }
 
 Vec2 RectTransform::Size() const {
+  EnsureLayout();
+  return SizeNow();
+}
+
+Vec2 RectTransform::SizeNow() const {
   if (awake_ && DrivenByCanvas()) return UiSpace::Size();
   Vec2 parentSize{};
-  if (RectTransform* p = ParentRect()) parentSize = p->Size();
+  if (RectTransform* p = ParentRect()) parentSize = p->SizeNow();
   return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
           parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 void RectTransform::SetSize(Vec2 size) {
   Vec2 parentSize{};
-  if (RectTransform* p = ParentRect()) parentSize = p->Size();
+  if (RectTransform* p = ParentRect()) parentSize = p->SizeNow();
   SetSizeDelta({size.x - parentSize.x * (anchorMax_.x - anchorMin_.x),
                 size.y - parentSize.y * (anchorMax_.y - anchorMin_.y)});
 }
 
 UiRect RectTransform::Rect() const {
-  const Vec2 s = Size();
+  EnsureLayout();
+  return RectNow();
+}
+
+UiRect RectTransform::RectNow() const {
+  const Vec2 s = SizeNow();
   const Vec2 pivot = awake_ && DrivenByCanvas() ? Vec2{0.5f, 0.5f} : pivot_;
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
@@ -98,7 +149,7 @@ UiRect RectTransform::Rect() const {
 Vec2 RectTransform::AnchorReference() const {
   RectTransform* p = ParentRect();
   if (!p) return {};
-  const UiRect pr = p->Rect();
+  const UiRect pr = p->RectNow();
   const Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
                anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
@@ -135,6 +186,11 @@ void RectTransform::SyncSelf() {
 }
 
 void RectTransform::SyncChain() {
+  EnsureLayout();
+  SyncChainNow();
+}
+
+void RectTransform::SyncChainNow() {
   std::vector<RectTransform*> chain;
   for (RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
@@ -142,7 +198,7 @@ void RectTransform::SyncChain() {
 
 std::array<Vec3, 4> RectTransform::WorldCorners() {
   SyncChain();
-  const UiRect r = Rect();
+  const UiRect r = RectNow();
   const Transform& t = transform();
   return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
           t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
@@ -150,7 +206,7 @@ std::array<Vec3, 4> RectTransform::WorldCorners() {
 
 Vec3 RectTransform::WorldCenter() {
   SyncChain();
-  const UiRect r = Rect();
+  const UiRect r = RectNow();
   return transform().TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
 }
 
@@ -184,7 +240,7 @@ std::optional<Vec2> RectTransform::UiToLocal(Vec2 uiPoint) {
 
 bool RectTransform::ContainsUiPoint(Vec2 uiPoint) {
   const auto local = UiToLocal(uiPoint);
-  return local && Rect().Contains(*local);
+  return local && RectNow().Contains(*local);
 }
 
 RectTransform& EnsureRectTransform(GameObject& go) {

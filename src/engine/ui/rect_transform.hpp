@@ -3,6 +3,8 @@
 // The object's Transform stays the truth for local position, scale and z rotation: a direct
 // move of the Transform (a tween, a world placement) is taken back into the anchored position
 // at the next sync, and an anchored change is written to the Transform at once.
+// A change of any of these, or of the Transform's local position, marks the layout of the
+// tree dirty; every read below first lays out a dirty tree (see UiSystem).
 #pragma once
 #include <array>
 #include <functional>
@@ -11,22 +13,26 @@
 #include "engine/core/component.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace eng {
 
+class UiSystem;
+
 class RectTransform : public Component {
  public:
+  ~RectTransform() override;
   void ReadFields(const Json& j);
 
-  Vec2 AnchorMin() const { return anchorMin_; }
-  Vec2 AnchorMax() const { return anchorMax_; }
+  Vec2 AnchorMin() const;
+  Vec2 AnchorMax() const;
   void SetAnchorMin(Vec2 v);
   void SetAnchorMax(Vec2 v);
   void SetAnchors(Vec2 min, Vec2 max);
-  Vec2 Pivot() const { return pivot_; }
+  Vec2 Pivot() const;
   void SetPivot(Vec2 v);
-  Vec2 SizeDelta() const { return sizeDelta_; }
+  Vec2 SizeDelta() const;
   void SetSizeDelta(Vec2 v);
   // The pivot's offset from the anchor reference point, in the parent's units.
   Vec2 AnchoredPosition();
@@ -53,6 +59,8 @@ class RectTransform : public Component {
   // Takes a direct Transform move into the anchored position, or writes the anchored
   // position to the Transform when the parent's rectangle changed. Ancestors first.
   void SyncChain();
+  // The same without laying out a dirty tree first (the layout pass itself).
+  void SyncChainNow();
   // This object only, assuming its ancestors are already in sync.
   void SyncSelf();
 
@@ -61,8 +69,20 @@ class RectTransform : public Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  // Hears the Transform's local position (a member, so the class keeps one base for fast casts).
+  struct PositionWatch final : TransformObserver {
+    RectTransform* owner = nullptr;
+    void OnLocalPositionChanged() override { owner->MarkDirty(); }
+  };
+  // A dirty tree is laid out before a read.
+  void EnsureLayout() const;
+  void MarkDirty();
+  Vec2 SizeNow() const;
+  UiRect RectNow() const;
   bool DrivenByCanvas() const;
   Vec2 AnchorReference() const;
   void Change(const std::function<void()>& apply);
@@ -76,6 +96,8 @@ class RectTransform : public Component {
   bool synced_ = false;
   bool awake_ = false;
   Vec2 lastLocal_{};  // the local position this component last wrote or accepted
+  UiSystem* ui_ = nullptr;  // set when awake
+  PositionWatch positionWatch_;
 };
 
 // The rectangle of an object, added when it has none (widgets need one).

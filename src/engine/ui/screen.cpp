@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ui_system.hpp"
+
 namespace eng {
 namespace {
 ScreenMetrics& Metrics() { return World::Current().Service<ScreenMetrics>(); }
+// Every root canvas covers the screen: a new size or reference lays out every tree again.
+void ScreenChanged() {
+  if (auto* ui = World::Current().FindService<UiSystem>()) ui->MarkAllDirty();
+}
 }  // namespace
 
 int Screen::Width() { return Metrics().width; }
@@ -18,6 +24,7 @@ void Screen::SetSize(int width, int height) {
   auto& m = Metrics();
   m.width = std::max(1, width);
   m.height = std::max(1, height);
+  ScreenChanged();
 }
 
 Vec2 UiSpace::ReferenceResolution() { return Metrics().referenceResolution; }
@@ -26,6 +33,7 @@ void UiSpace::SetReference(Vec2 resolution, float matchWidthOrHeight) {
   auto& m = Metrics();
   if (resolution.x > 0 && resolution.y > 0) m.referenceResolution = resolution;
   m.matchWidthOrHeight = Clamp01(matchWidthOrHeight);
+  ScreenChanged();
 }
 
 float UiSpace::ScaleFactor() {

@@ -139,6 +139,40 @@ TEST_F(WorldTest, DestroyImmediateDuringUpdatesSkipsTheRestOfTheLoopSafely) {
   EXPECT_EQ(GameObject::Find("C"), c);
 }
 
+// Only a start hook: the frame has nothing else to call on it.
+class StartOnly : public Component {
+ public:
+  explicit StartOnly(Trace* t) : trace(t) {}
+
+ protected:
+  void Start() override { trace->push_back("quiet:Start"); }
+
+ private:
+  Trace* trace;
+};
+
+TEST_F(WorldTest, ComponentsWithoutFrameHooksStartOnceAndLeaveTheRestInOrder) {
+  auto* ra = world.CreateObject("A")->AddComponent<Named>(&trace, "a");
+  GameObject* quiet = world.CreateObject("Quiet");
+  quiet->AddComponent<StartOnly>(&trace);
+  world.CreateObject("C")->AddComponent<Named>(&trace, "c");
+  for (int i = 0; i < 3; ++i) Frame();
+  Trace updates;
+  for (const auto& t : trace)
+    if (t.ends_with("Update") || t.ends_with("Start")) updates.push_back(t);
+  EXPECT_EQ(updates, (Trace{"a:Start", "quiet:Start", "c:Start", "a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate",
+                            "a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate", "a:Update", "c:Update",
+                            "a:LateUpdate", "c:LateUpdate"}));
+
+  // Freeing one that left the update list, and one that frees itself from its own hook.
+  GameObject::DestroyImmediate(quiet);
+  ra->onUpdate = [](Recorder& self) { GameObject::DestroyImmediate(&self.gameObject()); };
+  Frame();
+  Frame();
+  EXPECT_EQ(world.ObjectCount(), 1u);
+  EXPECT_NE(GameObject::Find("C"), nullptr);
+}
+
 TEST_F(WorldTest, WeakReferencesReadEmptyOnceTheObjectIsFreed) {
   GameObject* parent = world.CreateObject("Parent");
   GameObject* child = world.CreateObject("Child", &parent->transform());
