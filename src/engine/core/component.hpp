@@ -23,6 +23,7 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+  Component* AsComponent() final { return this; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

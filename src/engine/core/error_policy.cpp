@@ -44,7 +44,7 @@ ErrorPolicy::StrictSink ErrorPolicy::SetStrict(StrictSink sink) { return std::ex
 bool ErrorPolicy::Strict() { return static_cast<bool>(Sink()); }
 
 void ErrorPolicy::HandleFault(Object* owner, std::string_view hook, std::string_view detail, std::exception_ptr e) {
-  auto* c = dynamic_cast<Component*>(owner);
+  Component* c = owner ? owner->AsComponent() : nullptr;
   // A component that already faulted was reported then; what its unwinding throws is not news.
   if (c && c->faulted_) return;
   ComponentFault fault;

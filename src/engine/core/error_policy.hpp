@@ -70,7 +70,7 @@ bool GuardComponentCall(Component& c, std::string_view hook, std::string_view de
 // As above for work whose owner may be a component, some other object, or nothing.
 template <class Fn>
 bool GuardCall(Object* owner, std::string_view hook, std::string_view detail, Fn&& fn) {
-  if (auto* c = dynamic_cast<Component*>(owner)) return GuardComponentCall(*c, hook, detail, std::forward<Fn>(fn));
+  if (Component* c = owner ? owner->AsComponent() : nullptr) return GuardComponentCall(*c, hook, detail, std::forward<Fn>(fn));
   Ref<Object> ref(owner);
   try {
     std::forward<Fn>(fn)();

@@ -6,12 +6,17 @@
 
 namespace eng {
 
+class Component;
+
 class Object {
  public:
   Object() : token_(std::make_shared<char>(0)) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
+
+  // This object as a component, or null (cheaper than a cast on per-frame paths).
+  virtual Component* AsComponent() { return nullptr; }
 
   // True from Destroy() until the end of the frame, when the object is freed.
   bool IsDestroying() const { return destroying_; }

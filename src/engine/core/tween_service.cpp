@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/core/component.hpp"
 #include "engine/core/error_policy.hpp"
 
 namespace eng {
 
 using detail::TweenCore;
+
+namespace {
+// A tween of a component that faulted goes with it, like its routines and calls.
+bool LinkFaulted(const TweenCore& t) {
+  if (!t.linked) return false;
+  Object* o = t.link.Get();
+  Component* c = o ? o->AsComponent() : nullptr;
+  return c && c->Faulted();
+}
+}  // namespace
 
 void TweenService::OnPhase(Phase phase) {
   if (phase != Phase::Tweens || !world) return;
@@ -25,14 +36,19 @@ void TweenService::OnPhase(Phase phase) {
       anyEnded = true;
       continue;
     }
-    if (t.LinkDead()) {  // its object is gone: die without touching it
+    if (t.LinkDead() || LinkFaulted(t)) {  // its object is gone, or its component faulted
       t.killed = true;
       anyEnded = true;
       continue;
     }
     // A throwing callback or setter ends its tween (and faults the component it is linked to).
     const double dt = (t.realTime ? realDelta : gameDelta) * t.timeScale;
-    if (!GuardCall(t.linked ? t.link.Get() : nullptr, "tween", t.id, [&t, dt] { t.Advance(dt); })) t.killed = true;
+    try {
+      t.Advance(dt);
+    } catch (...) {
+      ErrorPolicy::HandleFault(t.linked ? t.link.Get() : nullptr, "tween", t.id, std::current_exception());
+      t.killed = true;
+    }
     anyEnded |= !t.Active();
   }
   if (anyEnded)
