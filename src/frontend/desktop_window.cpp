@@ -8,9 +8,11 @@
 #include "engine/ui/screen.hpp"
 #include "frontend/painter.hpp"
 #include "frontend/sdl.hpp"
+#include "frontend/system_allocations.hpp"
 
 namespace fe {
 namespace {
+
 
 constexpr float kPinchPerWheelNotch = 40;  // screen pixels of finger spread per notch
 
@@ -19,6 +21,11 @@ struct ImageLibrary {
   ImageLibrary() { IMG_Init(IMG_INIT_PNG); }
   ~ImageLibrary() { IMG_Quit(); }
 };
+
+bool NextEvent(SDL_Event& e) {
+  SystemLibraryAllocations systemLibraries;  // X opens its input method on the first events
+  return SDL_PollEvent(&e) != 0;
+}
 
 bool WritePng(SDL_Renderer* renderer, const SDL_Rect* area, int w, int h, const std::filesystem::path& file) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -82,6 +89,7 @@ DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 DesktopWindow::~DesktopWindow() = default;
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, std::string& error) {
+  SystemLibraryAllocations systemLibraries;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("the video system does not start: ") + SDL_GetError();
     return nullptr;
@@ -117,7 +125,7 @@ bool DesktopWindow::PumpEvents() {
   eng::InputSystem* input = m.world ? &m.world->Service<eng::InputSystem>() : nullptr;
   bool open = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (NextEvent(e)) {
     switch (e.type) {
       case SDL_QUIT:
         open = false;
@@ -180,6 +188,7 @@ bool DesktopWindow::PumpEvents() {
 void DesktopWindow::Present() {
   if (!impl_->world) return;
   impl_->painter->Draw(*impl_->world, impl_->viewport);
+  SystemLibraryAllocations systemLibraries;
   SDL_RenderPresent(impl_->renderer);
 }
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "frontend/system_allocations.hpp"
 
 namespace fe {
 
 bool FindFontFace(const std::string& family, FontFace& face) {
+  SystemLibraryAllocations systemLibraries;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return false;
   bool found = false;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "frontend/sdl.hpp"
+#include "frontend/system_allocations.hpp"
 
 namespace fe {
 namespace {
@@ -20,6 +21,7 @@ struct SdlAudioBackend::Chunk {
 };
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+  SystemLibraryAllocations systemLibraries;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("the audio system does not start: ") + SDL_GetError();
     return nullptr;
