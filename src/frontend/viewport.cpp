@@ -22,9 +22,8 @@ eng::Vec2 Viewport::WindowToScreen(eng::Vec2 window) const {
   return {window.x - static_cast<float>(x), static_cast<float>(y + height) - window.y};
 }
 
-eng::Vec2 Viewport::UiToWindow(eng::Vec2 ui, eng::Vec2 reference) const {
-  const float sx = width / reference.x, sy = height / reference.y;
-  return {x + ui.x * sx, y + (reference.y - ui.y) * sy};
+eng::Vec2 Viewport::UiToWindow(eng::Vec2 ui, float scale) const {
+  return {x + ui.x * scale, y + height - ui.y * scale};
 }
 
 }  // namespace fe

@@ -14,8 +14,8 @@ struct Viewport {
   static Viewport Fit(int windowWidth, int windowHeight, eng::Vec2 reference);
   // Window pixels (top-left origin) to the engine's screen pixels (bottom-left of the viewport).
   eng::Vec2 WindowToScreen(eng::Vec2 window) const;
-  // UI units (bottom-left origin) to window pixels (top-left origin).
-  eng::Vec2 UiToWindow(eng::Vec2 ui, eng::Vec2 reference) const;
+  // UI units (bottom-left origin) to window pixels (top-left origin), at a scale in pixels per unit.
+  eng::Vec2 UiToWindow(eng::Vec2 ui, float scale) const;
 };
 
 }  // namespace fe
