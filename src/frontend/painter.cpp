@@ -41,13 +41,21 @@ void Painter::Draw(eng::World& world, const Viewport& viewport) {
   reference_ = eng::UiSpace::ReferenceResolution();
   scale_ = eng::UiSpace::ScaleFactor();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // One pass over the target: the viewport's backdrop, then the bars beside it if there are any.
+  const SDL_Color back = ToSdlColor(kBackdrop, 1);
+  SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect view{viewport.x, viewport.y, viewport.width, viewport.height};
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(kBackdrop.r * 255), static_cast<Uint8>(kBackdrop.g * 255),
-                         static_cast<Uint8>(kBackdrop.b * 255), 255);
-  SDL_RenderFillRect(renderer_, &view);
-  (void)kLetterbox;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Color bar = ToSdlColor(kLetterbox, 1);
+  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
+                            {viewport.x + viewport.width, 0, w - viewport.x - viewport.width, h},
+                            {0, 0, w, viewport.y},
+                            {0, viewport.y + viewport.height, w, h - viewport.y - viewport.height}};
+  for (const SDL_Rect& r : bars)
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
   DrawWidgets(world);
   DrawPlaceholders(world);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -129,6 +137,7 @@ void Painter::DrawImage(const eng::Image& image, const Quad& quad, eng::Color c)
   // Plain upright rectangles take the renderer's fast path.
   if (!tex && shape.size() == 4 && target.AxisAligned() && image.imageType != eng::ImageType::Filled) {
     SDL_Color sc = ToSdlColor(c, c.a);
+    UseBlending(sc.a);
     SDL_SetRenderDrawColor(renderer_, sc.r, sc.g, sc.b, sc.a);
     const SDL_FRect r{target.corner[1].x, target.corner[1].y, target.corner[3].x - target.corner[1].x,
                       target.corner[3].y - target.corner[1].y};
@@ -136,7 +145,13 @@ void Painter::DrawImage(const eng::Image& image, const Quad& quad, eng::Color c)
     return;
   }
   geometry_.Add(shape, target, ToSdlColor(c, c.a));
+  UseBlending(tex ? 0 : ToSdlColor(c, c.a).a);
   geometry_.Draw(renderer_, tex ? tex->texture : nullptr);
+}
+
+void Painter::UseBlending(int alpha) {
+  // Opaque flat colour needs no blending: the software renderer then fills instead of mixing.
+  SDL_SetRenderDrawBlendMode(renderer_, alpha >= 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Painter::DrawRawImage(const eng::RawImage& image, const Quad& quad, eng::Color c) {
@@ -145,6 +160,7 @@ void Painter::DrawRawImage(const eng::RawImage& image, const Quad& quad, eng::Co
     Polygon shape = image.texture.Empty() ? RectPolygon()
                                           : RoundedRectPolygon(quad.Width(), quad.Height(), kPanelRadius * scale_);
     geometry_.Add(shape, quad, ToSdlColor(c, c.a));
+    UseBlending(ToSdlColor(c, c.a).a);
     geometry_.Draw(renderer_, nullptr);
     return;
   }
@@ -206,6 +222,7 @@ void Painter::DrawScratch(const eng::ScratchImage& scratch, const Quad& quad, en
       geometry_.Add(cell, quad, sc, 0, 0, 1, 1);
     }
   }
+  UseBlending(tex ? 0 : sc.a);
   geometry_.Draw(renderer_, tex ? tex->texture : nullptr);
 }
 
@@ -237,6 +254,7 @@ void Painter::DrawPlaceholders(eng::World& world) {
           geometry_.Add({{0.5f, 0.5f}, {0.5f, 0.2f}, {0.8f, 0.5f}, {0.5f, 0.8f}, {0.2f, 0.5f}, {0.5f, 0.2f}}, quad,
                         {255, 235, 120, static_cast<Uint8>(120 + 120 * pulse)});
         }
+        UseBlending(0);
         geometry_.Draw(renderer_, nullptr);
       }
       const auto& children = t->Children();

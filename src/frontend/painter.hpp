@@ -42,6 +42,7 @@ class Painter {
   void DrawScratch(const eng::ScratchImage& scratch, const Quad& quad, eng::Color colour);
   void DrawPlaceholders(eng::World& world);
   void SetClip(const std::optional<eng::UiRect>& clip);
+  void UseBlending(int alpha);
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;

@@ -9,6 +9,7 @@
 namespace fe {
 
 struct SystemLibraryAllocations {
+  SystemLibraryAllocations() {}  // user-provided: a scope guard, never an unused variable
 #if defined(__SANITIZE_ADDRESS__)
   __lsan::ScopedDisabler disabler;
 #endif
