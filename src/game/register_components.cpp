@@ -5,6 +5,7 @@
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/platform/platform_services.hpp"
+#include "engine/render/register_render.hpp"
 #include "engine/ui/register_ui.hpp"
 #include "framework/register_framework.hpp"
 #include "services/service_components.hpp"
@@ -17,6 +18,7 @@ void RegisterAllComponentTypes() {
   eng::RegisterPhysicsComponents();
   eng::RegisterNavComponents();
   eng::RegisterAnimComponents();
+  eng::RegisterRenderComponents();
   RegisterDataComponents();
   RegisterServiceComponents();
   RegisterFrameworkComponents();

@@ -1,5 +1,7 @@
 #include "engine/core/field_readers.hpp"
 
+#include <cctype>
+
 namespace eng {
 
 float ReadFloat(const Json& j, const std::string& field, float def) {
@@ -47,6 +49,55 @@ Vec3 ReadVec3(const Json& j, const std::string& field, Vec3 def) {
     v[i] = (*it)[i].get<float>();
   }
   return {v[0], v[1], v[2]};
+}
+
+Vec2 ReadVec2(const Json& j, const std::string& field, Vec2 def) {
+  auto it = j.find(field);
+  if (it == j.end()) return def;
+  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+    throw FieldError(field, "expected an array of 2 numbers");
+  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+bool ParseHexColor(const std::string& text, Color* out) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+    int v = 0;
+    for (size_t d = i; d < i + 2; ++d) {
+      const char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(text[d])));
+      int digit;
+      if (ch >= '0' && ch <= '9')
+        digit = ch - '0';
+      else if (ch >= 'a' && ch <= 'f')
+        digit = ch - 'a' + 10;
+      else
+        return false;
+      v = v * 16 + digit;
+    }
+    c[k] = static_cast<float>(v) / 255.0f;
+  }
+  *out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+Color ReadColor(const Json& j, const std::string& field, Color def) {
+  auto it = j.find(field);
+  if (it == j.end()) return def;
+  if (it->is_string()) {
+    Color c;
+    if (ParseHexColor(it->get<std::string>(), &c)) return c;
+    throw FieldError(field, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+  }
+  if (it->is_array() && (it->size() == 3 || it->size() == 4)) {
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < it->size(); ++i) {
+      if (!(*it)[i].is_number()) throw FieldError(field, "expected colour components as numbers 0..1");
+      v[i] = (*it)[i].get<float>();
+    }
+    return {v[0], v[1], v[2], v[3]};
+  }
+  throw FieldError(field, "expected a colour [r, g, b, a] or \"#rrggbb\"");
 }
 
 }  // namespace eng

@@ -17,6 +17,15 @@ TweenTarget::TweenTarget(const Transform& transform) : key_(&transform), object_
 TweenTarget::TweenTarget(const Transform* transform)
     : key_(transform), object_(transform ? &transform->gameObject() : nullptr) {}
 
+TweenTarget& TweenTarget::AlsoKilledBy(const Object* other) {
+  for (auto& alias : aliases_)
+    if (!alias) {
+      alias = other;
+      break;
+    }
+  return *this;
+}
+
 namespace {
 
 TweenService& Service() {
@@ -39,6 +48,7 @@ std::shared_ptr<TweenCore> Editable(const std::weak_ptr<TweenCore>& core, const 
 
 void Bind(TweenCore& t, TweenTarget target) {
   t.targetKey = target.Key();
+  for (int i = 0; i < TweenTarget::kMaxAliases; ++i) t.targetAliases[i] = target.Alias(i);
   if (const Object* o = target.LifeObject()) {
     t.link = Ref<Object>(const_cast<Object*>(o));
     t.linked = true;

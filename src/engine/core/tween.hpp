@@ -61,16 +61,22 @@ enum class PathType { Linear, CatmullRom };
 // What Kill(target) matches: an object, a component or a transform.
 class TweenTarget {
  public:
+  static constexpr int kMaxAliases = 2;
   TweenTarget() = default;
   TweenTarget(const Object* object) : key_(object), object_(object) {}
   TweenTarget(const Transform& transform);
   TweenTarget(const Transform* transform);
+  // Kill through any of these reaches the tween too, e.g. a material's tweens through its
+  // renderer and its object; at most kMaxAliases, a further one is ignored.
+  TweenTarget& AlsoKilledBy(const Object* other);
   const void* Key() const { return key_; }
   const Object* LifeObject() const { return object_; }  // what the tween dies with
+  const void* Alias(int i) const { return aliases_[i]; }
 
  private:
   const void* key_ = nullptr;
   const Object* object_ = nullptr;
+  const void* aliases_[kMaxAliases] = {};
 };
 
 // Options shared by tweens and sequences; each returns the handle for chaining.

@@ -30,6 +30,7 @@ class TweenCore {
   bool relative = false;
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
   const void* targetKey = nullptr;
+  const void* targetAliases[TweenTarget::kMaxAliases] = {};
   Ref<Object> link;
   bool linked = false;
   std::string id;
@@ -41,6 +42,12 @@ class TweenCore {
   double elapsed = 0;      // clock of a top-level tween, delay included
 
   bool Active() const { return !killed && !completed; }
+  bool MatchesTarget(const void* key) const {
+    if (key == targetKey) return true;
+    for (const void* alias : targetAliases)
+      if (alias && alias == key) return true;
+    return false;
+  }
   bool Started() const { return started_; }
   bool LinkDead() const { return linked && !link.Get(); }
   int CompletedLoops() const { return completedLoops_; }

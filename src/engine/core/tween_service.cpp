@@ -55,7 +55,7 @@ int TweenService::KillWhere(Match match, bool complete) {
 
 int TweenService::KillTarget(const void* key, bool complete) {
   if (!key) return 0;
-  return KillWhere([key](const TweenCore& t) { return t.targetKey == key; }, complete);
+  return KillWhere([key](const TweenCore& t) { return t.MatchesTarget(key); }, complete);
 }
 
 int TweenService::KillId(std::string_view id, bool complete) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/template.hpp"
 #include "engine/platform/audio.hpp"
+#include "engine/platform/audio_listener.hpp"
 #include "engine/platform/audio_source.hpp"
 #include "engine/platform/main_thread_queue.hpp"
 #include "engine/platform/stored_settings.hpp"
@@ -32,6 +33,7 @@ void AttachPlatformServices(World& world) {
 void RegisterPlatformComponents() {
   ComponentRegistry& registry = ComponentRegistry::Global();
   if (!registry.Has("AudioSource")) registry.Register<AudioSource>("AudioSource");
+  if (!registry.Has("AudioListener")) registry.Register<AudioListener>("AudioListener");
 }
 
 }  // namespace eng

@@ -1,0 +1,10 @@
+#include "engine/render/model_renderer.hpp"
+
+namespace eng {
+
+void ModelRenderer::ReadFields(const Json& j) {
+  ReadRendererFields(j);
+  ReadModelShape(j, shape);
+}
+
+}  // namespace eng
