@@ -143,7 +143,8 @@ bool DesktopWindow::PumpEvents() {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (input && m.mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+        // Only moves with the button held drag: the pointer crossing into the window does not.
+        if (input && m.mouseDown && (e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
           input->PointerMove(m.ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0);
         break;
       case SDL_MOUSEBUTTONUP:
