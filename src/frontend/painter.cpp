@@ -32,7 +32,8 @@ uint32_t Rgb(eng::Color c) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), texts_(renderer, fonts_) {
+Painter::Painter(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer), texts_(renderer, fonts_), world_(renderer, textures_, texts_) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -56,6 +57,7 @@ void Painter::Draw(eng::World& world, const Viewport& viewport) {
                             {0, viewport.y + viewport.height, w, h - viewport.y - viewport.height}};
   for (const SDL_Rect& r : bars)
     if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+  world_.Draw(world, viewport);
   DrawWidgets(world);
   DrawPlaceholders(world);
   SDL_RenderSetClipRect(renderer_, nullptr);

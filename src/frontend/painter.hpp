@@ -13,6 +13,7 @@
 #include "frontend/text_cache.hpp"
 #include "frontend/texture_cache.hpp"
 #include "frontend/viewport.hpp"
+#include "frontend/world_painter.hpp"
 
 namespace eng {
 class Graphic;
@@ -52,6 +53,7 @@ class Painter {
   eng::Vec2 reference_{750, 1334};
   float scale_ = 1;  // window pixels per UI unit
   GeometryBuffer geometry_;
+  WorldPainter world_;
 };
 
 }  // namespace fe
