@@ -1,9 +1,10 @@
-// The game executable. Until the desktop front end exists it always runs headless: the start-up
-// procedures to the map, then frames for the asked game time.
-//   drivingschool [--headless] [--seconds N] [--data-dir DIR] [--content-dir DIR]
+// The game executable: in a desktop window until it is closed (or for --seconds of game time once
+// the map plays), or headless: the start-up procedures to the map, then frames for the asked time.
+//   drivingschool [--headless] [--seconds N] [--screenshot FILE] [--data-dir DIR] [--content-dir DIR]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <string>
 #include <string_view>
@@ -14,9 +15,11 @@ namespace {
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: drivingschool [--headless] [--seconds N] [--data-dir DIR] [--content-dir DIR]\n"
-               "  --headless         run without a window (the only mode for now)\n"
-               "  --seconds N        game seconds to run once the map is playing (default 10)\n"
+               "usage: drivingschool [--headless] [--seconds N] [--screenshot FILE] [--data-dir DIR] [--content-dir DIR]\n"
+               "  --headless         run without a window (machines without a display)\n"
+               "  --seconds N        game seconds to run once the map is playing (default: headless 10,\n"
+               "                     in a window until it is closed)\n"
+               "  --screenshot FILE  a PNG of the last frame when a window run ends\n"
                "  --data-dir DIR     the writable folder (stored settings, analytics, crash reports)\n"
                "  --content-dir DIR  the read-only package folder (default: content/)\n");
 }
@@ -58,6 +61,7 @@ bool TakeValue(int argc, char** argv, int& i, std::string_view flag, std::string
 int main(int argc, char** argv) {
   GF::GameAppOptions options;
   bool headless = false;
+  bool secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     std::string value;
@@ -73,6 +77,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: --seconds needs a number of seconds, 0 or more (got '%s')\n", value.c_str());
         return GF::GameAppResult::kSetupFailed;
       }
+      secondsGiven = true;
+    } else if (TakeValue(argc, argv, i, "--screenshot", value)) {
+      options.screenshot = value;
     } else if (TakeValue(argc, argv, i, "--data-dir", value)) {
       options.dataDir = value;
     } else if (TakeValue(argc, argv, i, "--content-dir", value)) {
@@ -85,13 +92,19 @@ int main(int argc, char** argv) {
   }
   const char* envContent = std::getenv("GAME_CONTENT_DIR");
   if (options.contentDir.empty() && !(envContent && *envContent)) options.contentDir = DefaultContentDir();
-  if (!headless && HasDisplay())
-    std::printf("There is no desktop front end yet: running headless.\n");
-  else
+  if (!headless && !HasDisplay()) {
+    std::printf("No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless.\n");
+    headless = true;
+  } else if (headless) {
     std::printf("Running headless.\n");
+  }
+  if (headless && !options.screenshot.empty())
+    std::printf("A screenshot needs the window: --screenshot is ignored when headless.\n");
   std::fflush(stdout);
 
-  GF::GameAppResult result = GF::RunHeadless(options);
+  options.window = !headless;
+  if (options.window && !secondsGiven) options.seconds = std::numeric_limits<double>::infinity();
+  GF::GameAppResult result = headless ? GF::RunHeadless(options) : GF::RunGame(options);
   if (result.exitCode == GF::GameAppResult::kOk)
     std::printf("done: %.1f s of game time\n", result.gameSeconds);
   return result.exitCode;

@@ -17,6 +17,13 @@ file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.hpp ${SO
 set(_faults "")
 foreach(_file ${_files})
   string(REGEX MATCH "^[^/]+" _from ${_file})
+  # SDL is the front end's alone: the game and the engine stay unaware of the desktop.
+  if(NOT _from STREQUAL "frontend")
+    file(STRINGS ${SOURCE_DIR}/src/${_file} _sdl REGEX "^[ \t]*#[ \t]*include[ \t]+[<\"]SDL")
+    if(_sdl)
+      string(APPEND _faults "  src/${_file} includes SDL\n")
+    endif()
+  endif()
   file(STRINGS ${SOURCE_DIR}/src/${_file} _lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
   foreach(_line ${_lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" _inc "${_line}")

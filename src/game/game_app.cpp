@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -20,6 +21,7 @@
 #include "framework/startup/procedure_component.hpp"
 #include "framework/startup/procedure_game_main.hpp"
 #include "framework/startup/procedure_preload.hpp"
+#include "game/frame_host.hpp"
 #include "game/hooks.hpp"
 #include "game/register_components.hpp"
 #include "services/app_pause.hpp"
@@ -51,11 +53,36 @@ class ErrorRecorder {
   std::vector<std::string> errors_;
 };
 
+GameAppResult Run(const GameAppOptions& options, FrameHost& host);
+
 }  // namespace
 
 GameAppResult RunHeadless(const GameAppOptions& options) {
+  auto host = MakeHeadlessHost(options.frameSeconds);
+  return Run(options, *host);
+}
+
+GameAppResult RunGame(const GameAppOptions& options) {
+  if (!options.window) return RunHeadless(options);
+  std::string error;
+  auto host = MakeWindowHost(options, error);
+  if (!host) {
+    const std::string line = "No window (" + error + "): running headless.";
+    if (options.print)
+      options.print(line);
+    else
+      std::printf("%s\n", line.c_str());
+    return RunHeadless(options);
+  }
+  return Run(options, *host);
+}
+
+namespace {
+
+GameAppResult Run(const GameAppOptions& options, FrameHost& host) {
   const auto started = Clock::now();
   GameAppResult result;
+  result.windowed = host.Windowed();
   auto print = [&](const std::string& line) {
     if (options.print) {
       options.print(line);
@@ -124,9 +151,23 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
       }
     });
 
+    host.Attach(world);
+    // One frame as the host drives it; false once the player closed the window.
+    auto frame = [&]() {
+      std::optional<double> dt = host.BeginFrame();
+      if (!dt) {
+        result.closed = true;
+        return false;
+      }
+      world.Step(*dt);
+      host.EndFrame();
+      if (options.onFrame) options.onFrame(world);
+      return true;
+    };
+
     // Start-up: frames until the game-main procedure runs.
     while (!quitAsked && world.clock().unscaledTime < options.startupTimeout) {
-      world.Step(options.frameSeconds);
+      if (!frame()) break;
       if (procedures->Fsm().CurrentIs<ProcedureGameMain>()) break;
     }
     print(DesignDataReport::Summary());
@@ -142,8 +183,11 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
                     result.wallSecondsToGameMain * 1000.0);
       print(line);
       const double end = world.clock().time + options.seconds;
-      while (!quitAsked && world.clock().time < end - 1e-9) world.Step(options.frameSeconds);
+      while (!quitAsked && world.clock().time < end - 1e-9 && frame()) {
+      }
       print("ran " + std::to_string(static_cast<long long>(world.clock().frameCount)) + " frames");
+    } else if (result.closed) {
+      print("closed before the map was loaded");
     } else if (!quitAsked) {
       result.exitCode = GameAppResult::kStartupTimedOut;
       ProcedureBase* current = procedures->CurrentProcedure();
@@ -162,6 +206,7 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
       }
     }
     result.gameSeconds = world.clock().time;
+    host.Finish();
     // Leaving is a pause first (offline time, play time), then the app root's own save.
     AppPause::Notify(true);
   }
@@ -176,4 +221,5 @@ GameAppResult RunHeadless(const GameAppOptions& options) {
   return result;
 }
 
+}  // namespace
 }  // namespace GF

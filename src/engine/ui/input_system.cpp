@@ -158,6 +158,8 @@ void InputSystem::OnPhase(Phase phase) {
 }
 
 void InputSystem::RollFrame() {
+  pinchDelta_ = queuedPinch_;
+  queuedPinch_ = 0;
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) {
                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

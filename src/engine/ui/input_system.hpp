@@ -48,6 +48,10 @@ class InputSystem : public WorldService {
   void PointerMove(Vec2 screen, int pointerId = 0);
   void PointerUp(Vec2 screen, int pointerId = 0);
   void PointerCancel(int pointerId = 0);
+  // A pinch from a device without two fingers (the mouse wheel): the change of the distance
+  // between the fingers in screen pixels, positive apart. Polled as the next frame's sum.
+  void Pinch(float distanceDelta) { queuedPinch_ += distanceDelta; }
+  float PinchDelta() const { return pinchDelta_; }
 
   // Polled state of the current frame.
   bool PointerWentDown(int pointerId = 0) const { return wentDown_.count(pointerId) > 0; }
@@ -95,6 +99,7 @@ class InputSystem : public WorldService {
   std::vector<Touch> touches_;
   std::set<int> wentDown_, wentUp_;
   std::map<int, Vec2> lastPosition_;
+  float queuedPinch_ = 0, pinchDelta_ = 0;
 };
 
 // Polling in the engine's usual names, on the current world.

@@ -1,0 +1,187 @@
+#include "frontend/world_painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/game_object.hpp"
+#include "engine/render/model_renderer.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "engine/render/visual_registry.hpp"
+#include "engine/ui/camera.hpp"
+
+namespace fe {
+namespace {
+
+const eng::Vec3 kLight = eng::Vec3{0.4f, 1.0f, -0.6f}.Normalized();  // from the upper front left
+
+// The part's colour times the material's, plus its emission; alpha also times "_AlphaRange".
+eng::Color Shade(eng::Color part, const eng::Renderer& r) {
+  const eng::Material& m = r.material();
+  eng::Color c = m.color();
+  eng::Color out{part.r * c.r, part.g * c.g, part.b * c.b, part.a * c.a};
+  if (m.HasColor(eng::Renderer::kEmissionColor)) {
+    const eng::Color e = m.GetColor(eng::Renderer::kEmissionColor);
+    out.r += e.r, out.g += e.g, out.b += e.b;
+  }
+  if (m.HasFloat(eng::Renderer::kAlphaRange)) out.a *= m.GetFloat(eng::Renderer::kAlphaRange);
+  return out;
+}
+
+}  // namespace
+
+void WorldPainter::AddFace(const std::vector<eng::Vec3>& world, eng::Color colour, const eng::Camera& camera,
+                           int order, SDL_Texture* texture, bool cull) {
+  if (world.size() < 3 || colour.a <= 0.002f) return;
+  Face face{0, order, {}, texture};
+  if (cull) {
+    // Directional light on the face's normal; faces turned away from the camera are not drawn.
+    const eng::Vec3 n = eng::Vec3::Cross(world[1] - world[0], world[2] - world[0]).Normalized();
+    const eng::Vec3 toCamera = camera.transform().Position() - world[0];
+    if (cull && eng::Vec3::Dot(n, camera.orthographic ? -camera.transform().Forward() : toCamera) <= 0) return;
+    const float light = 0.55f + 0.45f * std::max(0.0f, eng::Vec3::Dot(n, kLight));
+    colour = {colour.r * light, colour.g * light, colour.b * light, colour.a};
+  }
+  const SDL_Color sc = ToSdlColor(colour, colour.a);
+  float depth = 0;
+  for (size_t i = 0; i < world.size(); ++i) {
+    const eng::Vec3 s = camera.WorldToScreenPoint(world[i]);
+    if (s.z < camera.nearClipPlane || s.z > camera.farClipPlane) return;
+    depth += s.z;
+    static const float us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 0, 1};  // bottom-left, top-left, top-right, bottom-right
+    const float u = us[i % 4], v = vs[i % 4];
+    face.points.push_back({{viewport_.x + s.x, viewport_.y + viewport_.height - s.y}, sc, {u, v}});
+  }
+  face.depth = depth / static_cast<float>(world.size());
+  faces_.push_back(std::move(face));
+}
+
+void WorldPainter::AddModel(const eng::Renderer& r, const eng::Camera& camera) {
+  const auto& model = static_cast<const eng::ModelRenderer&>(r);
+  const eng::ModelShape& shape = model.shape;
+  const eng::Transform& t = r.transform();
+  auto at = [&](float x, float y, float z) { return t.TransformPoint({x, y, z}); };
+  auto box = [&](eng::Vec3 lo, eng::Vec3 hi, eng::Color body, eng::Color top) {
+    const eng::Vec3 p[8] = {at(lo.x, lo.y, lo.z), at(hi.x, lo.y, lo.z), at(hi.x, hi.y, lo.z), at(lo.x, hi.y, lo.z),
+                            at(lo.x, lo.y, hi.z), at(hi.x, lo.y, hi.z), at(hi.x, hi.y, hi.z), at(lo.x, hi.y, hi.z)};
+    // Wound so that the normal points out (left-handed axes, seen from outside).
+    AddFace({p[0], p[3], p[2], p[1]}, body, camera, r.sortingOrder);  // front (-z)
+    AddFace({p[5], p[6], p[7], p[4]}, body, camera, r.sortingOrder);  // back (+z)
+    AddFace({p[4], p[7], p[3], p[0]}, body, camera, r.sortingOrder);  // left (-x)
+    AddFace({p[1], p[2], p[6], p[5]}, body, camera, r.sortingOrder);  // right (+x)
+    AddFace({p[3], p[7], p[6], p[2]}, top, camera, r.sortingOrder);   // top
+    AddFace({p[4], p[0], p[1], p[5]}, body, camera, r.sortingOrder);  // bottom
+  };
+  const eng::Color body = Shade(shape.color, r);
+  switch (shape.kind) {
+    case eng::ShapeKind::None:
+      return;
+    case eng::ShapeKind::Box: {
+      const eng::Vec3 h{shape.size.x / 2, shape.size.y, shape.size.z / 2};
+      box({-h.x, 0, -h.z}, h, body, Shade(shape.roofColor.value_or(shape.color), r));
+      return;
+    }
+    case eng::ShapeKind::Figure: {
+      const float head = shape.height * 0.25f, w = shape.height * 0.3f;
+      box({-w / 2, 0, -w / 3}, {w / 2, shape.height - head, w / 3}, body, body);
+      const eng::Color skin = Shade(shape.headColor, r);
+      box({-head / 2, shape.height - head, -head / 2}, {head / 2, shape.height, head / 2}, skin, skin);
+      return;
+    }
+    case eng::ShapeKind::Cylinder: {
+      constexpr int kSides = 12;
+      std::vector<eng::Vec3> top, bottom;
+      for (int i = 0; i < kSides; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * i / kSides;
+        const float x = std::cos(a) * shape.radius, z = std::sin(a) * shape.radius;
+        top.push_back(at(x, shape.height, z));
+        bottom.push_back(at(x, 0, z));
+      }
+      for (int i = 0; i < kSides; ++i) {
+        const int j = (i + 1) % kSides;
+        AddFace({bottom[i], top[i], top[j], bottom[j]}, body, camera, r.sortingOrder);
+      }
+      std::vector<eng::Vec3> cap(top.rbegin(), top.rend());
+      AddFace(cap, body, camera, r.sortingOrder);
+      return;
+    }
+    case eng::ShapeKind::GroundQuad: {
+      const float hx = shape.size.x / 2, hz = shape.size.z / 2;
+      AddFace({at(-hx, 0, -hz), at(-hx, 0, hz), at(hx, 0, hz), at(hx, 0, -hz)}, body, camera, r.sortingOrder - 1000);
+      return;
+    }
+  }
+}
+
+void WorldPainter::AddSprite(const eng::Renderer& r, const eng::Camera& camera) {
+  const auto& s = static_cast<const eng::SpriteRenderer&>(r);
+  const eng::Transform& t = r.transform();
+  const float hx = s.size.x / 2, hy = s.size.y / 2;
+  const TextureCache::Entry* tex = s.sprite.empty() ? nullptr : textures_.Get({s.bundle, s.sprite});
+  AddFace({t.TransformPoint({-hx, -hy, 0}), t.TransformPoint({-hx, hy, 0}), t.TransformPoint({hx, hy, 0}),
+           t.TransformPoint({hx, -hy, 0})},
+          Shade(s.color, r), camera, r.sortingOrder, tex ? tex->texture : nullptr, false);
+}
+
+void WorldPainter::AddText(const eng::Renderer& r, const eng::Camera& camera) {
+  const auto& m = static_cast<const eng::TextMesh&>(r);
+  const std::string text = m.DisplayText();
+  if (text.empty()) return;
+  const eng::Transform& t = r.transform();
+  const eng::Vec3 centre = t.Position();
+  const eng::Vec3 s = camera.WorldToScreenPoint(centre);
+  const eng::Vec3 s2 = camera.WorldToScreenPoint(centre + camera.transform().TransformDirection({0, 1, 0}) *
+                                                              (m.size * t.LossyScale().y));
+  if (s.z < camera.nearClipPlane) return;
+  const int pixels = std::clamp(static_cast<int>(std::lround(std::abs(s2.y - s.y) * 0.8f)), 4, 200);
+  const eng::Color c = Shade(m.color, r);
+  TextKey key;
+  key.text = text;
+  key.pixels = pixels;
+  key.align = 1;
+  const TextCache::Entry* e = texts_.Get(key, {c.r, c.g, c.b, 1});
+  if (!e || !e->texture) return;
+  const float x = viewport_.x + s.x - e->width / 2.0f, y = viewport_.y + viewport_.height - s.y - e->height / 2.0f;
+  const SDL_Color sc{255, 255, 255, static_cast<Uint8>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255))};
+  Face face{s.z, r.sortingOrder, {}, e->texture};
+  const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+  face.points = {{{x, y + h}, sc, {0, 1}}, {{x, y}, sc, {0, 0}}, {{x + w, y}, sc, {1, 0}}, {{x + w, y + h}, sc, {1, 1}}};
+  faces_.push_back(std::move(face));
+}
+
+void WorldPainter::Draw(eng::World& world, const Viewport& viewport) {
+  viewport_ = viewport;
+  eng::Camera* camera = eng::Camera::Main();
+  if (!camera) return;
+  faces_.clear();
+  for (eng::Renderer* r : eng::VisualRegistry::Of(world).All()) {
+    if (!r->IsActiveAndEnabled() || !camera->ShowsLayer(r->gameObject().Layer())) continue;
+    switch (r->Kind()) {
+      case eng::RenderKind::Model: AddModel(*r, *camera); break;
+      case eng::RenderKind::Sprite: AddSprite(*r, *camera); break;
+      case eng::RenderKind::Text: AddText(*r, *camera); break;
+      default: break;  // particle and trail markers have nothing to show yet
+    }
+  }
+  // Farthest first; the ground below everything at the same depth, then by sorting order.
+  std::stable_sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
+    if (a.order != b.order && (a.order <= -1000 || b.order <= -1000)) return a.order < b.order;
+    if (std::abs(a.depth - b.depth) > 1e-4f) return a.depth > b.depth;
+    return a.order < b.order;
+  });
+  const SDL_Rect clip{viewport.x, viewport.y, viewport.width, viewport.height};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  std::vector<int> indices;
+  for (const Face& f : faces_) {
+    indices.clear();
+    for (int i = 1; i + 1 < static_cast<int>(f.points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_SetRenderDrawBlendMode(renderer_, f.points[0].color.a >= 255 && !f.texture ? SDL_BLENDMODE_NONE
+                                                                                      : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, f.texture, f.points.data(), static_cast<int>(f.points.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+  }
+}
+
+}  // namespace fe
