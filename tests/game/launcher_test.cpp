@@ -4,6 +4,8 @@
 
 #include "data/text/localization.hpp"
 #include "engine/platform/audio.hpp"
+#include "engine/platform/audio_listener.hpp"
+#include "engine/ui/camera.hpp"
 #include "engine/platform/audio_source.hpp"
 #include "framework/media/audio_manager.hpp"
 #include "engine/ui/text.hpp"
@@ -43,6 +45,15 @@ TEST_F(LauncherTest, TheShippedLauncherStartsTheGameWithTheLoadingWindow) {
   EXPECT_NE(ThinkingSDK::Instance(), nullptr);
   // The bar finishes fast after "InitOver" and the window closes itself.
   ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsOpen(EUITYPE::UILoading); }, 900));
+}
+
+TEST_F(LauncherTest, TheWindowCameraStopsListeningOnceTheAppIsReady) {
+  ASSERT_NE(UIManager::Instance, nullptr);
+  auto* listener = UIManager::Instance->UICamera()->gameObject().GetComponent<eng::AudioListener>();
+  ASSERT_NE(listener, nullptr);
+  EXPECT_TRUE(listener->Enabled());
+  ASSERT_TRUE(RunUntil([] { return Client::IsReady; }));
+  EXPECT_FALSE(listener->Enabled());
 }
 
 TEST_F(LauncherTest, MusicAndSoundsAreTheFirstTwoPlayersOfTheAudioManagerAndLoopsComeAfter) {

@@ -11,11 +11,14 @@
 #include "engine/core/process_state.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/audio_listener.hpp"
 #include "engine/platform/date_ticks.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/social_sdk.hpp"
 #include "engine/platform/stored_settings.hpp"
+#include "engine/ui/camera.hpp"
 #include "framework/media/asset_manager.hpp"
+#include "framework/windows/ui_manager.hpp"
 #include "services/app_pause.hpp"
 #include "services/thinking_sdk.hpp"
 #include "services/union.hpp"
@@ -90,6 +93,10 @@ void Client::Awake() {
 void Client::Ready(int /*cutdown*/) {
   if (IsReady) return;
   IsReady = true;
+  // The map camera's listener hears the game; the window camera's would hear it twice.
+  if (UIManager::Instance)
+    if (eng::Camera* camera = UIManager::Instance->UICamera())
+      if (auto* listener = camera->gameObject().GetComponent<eng::AudioListener>()) listener->SetEnabled(false);
   const std::string loginKey = StoredKeys::DayKey(StoredKeys::Login);
   if (!StoredSettings::HasKey(loginKey)) {
     StoredSettings::SetInt(StoredKeys::GameDay, StoredSettings::GetInt(StoredKeys::GameDay, 0) + 1);
