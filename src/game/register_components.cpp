@@ -9,6 +9,7 @@
 #include "engine/ui/register_ui.hpp"
 #include "framework/register_framework.hpp"
 #include "services/service_components.hpp"
+#include "simulation/register_simulation.hpp"
 
 namespace GF {
 
@@ -22,6 +23,7 @@ void RegisterAllComponentTypes() {
   RegisterDataComponents();
   RegisterServiceComponents();
   RegisterFrameworkComponents();
+  RegisterSimulationComponents();
 }
 
 }  // namespace GF

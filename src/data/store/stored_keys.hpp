@@ -46,6 +46,14 @@ struct StoredKeys {
   static inline const std::string PlayTime = "m_PlayTime";
   static inline const std::string DicName = "DicName";
   static inline const std::string Guide = "GUIDE";
+
+  // Campus flags: the first exam ground was bought, the garage's first hire was made, and the
+  // staff market is rolling a batch that holds a 5-star candidate.
+  static inline const std::string GodManGuide = "GodManGuide";
+  static inline const std::string FirstBuyCarage = "FirstBuyCarage";
+  static inline const std::string SuperStaff = "SuperStaff";
+  // Name part of the income milestones: NumberedKey(InCome, i) is set once milestone i was reported.
+  static inline const std::string InCome = "InCome";
 };
 
 }  // namespace GF

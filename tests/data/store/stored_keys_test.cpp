@@ -48,6 +48,12 @@ TEST_F(StoredKeyNames, EachFamilyAtEachMapIndex) {
       {"data: task text", [] { return StoredKeys::TaskShown("Task_1_Des"); }, {"Task_1_Des", "Task_1_Des", "Task_1_Des"}},
       {"global", [] { return PlayerData::Diamond; }, {"Diamond", "Diamond", "Diamond"}},
       {"global: scene", [] { return StoredKeys::SceneId; }, {"SceneId", "SceneId", "SceneId"}},
+      {"global: first exam ground", [] { return StoredKeys::GodManGuide; }, {"GodManGuide", "GodManGuide", "GodManGuide"}},
+      {"global: first garage hire", [] { return StoredKeys::FirstBuyCarage; },
+       {"FirstBuyCarage", "FirstBuyCarage", "FirstBuyCarage"}},
+      {"global: super staff", [] { return StoredKeys::SuperStaff; }, {"SuperStaff", "SuperStaff", "SuperStaff"}},
+      {"numbered: income milestone", [] { return StoredKeys::NumberedKey(StoredKeys::InCome, 3); },
+       {"InCome3", "InCome3", "InCome3"}},
   };
   // The ten per-map names: "Map" + map number + name.
   const std::pair<MV, const char*> perMap[] = {

@@ -1,0 +1,25 @@
+#include "simulation/register_simulation.hpp"
+
+#include "engine/core/template.hpp"
+#include "simulation/campus/building.hpp"
+#include "simulation/campus/equipment.hpp"
+#include "simulation/campus/map.hpp"
+#include "simulation/staff/eft_contral.hpp"
+#include "simulation/staff/staff.hpp"
+#include "simulation/state/game_manager.hpp"
+
+namespace GF {
+
+void RegisterSimulationComponents() {
+  eng::ComponentRegistry& r = eng::ComponentRegistry::Global();
+  r.Register<Map>("Map");
+  r.Register<Building>("Building");
+  r.Register<Equipment>("Equipment");
+  r.Register<Staff>("Staff");
+  r.Register<Receptionist>("Receptionist");
+  r.Register<SaleMan>("SaleMan");
+  r.Register<EftContral>("EftContral");
+  r.Register<GameManager>("GameManager");
+}
+
+}  // namespace GF
