@@ -119,17 +119,20 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 void World::EndInstantiate(GameObject* root) {
   if (--instantiating_ > 0 || !root) return;
   // Awake and OnEnable for the whole tree now that every object exists; pre-order.
-  std::vector<GameObject*> order;
+  // Held weakly: a hook may destroy part of the tree at once (DestroyImmediate), and what it
+  // freed is skipped.
+  std::vector<Ref<GameObject>> order;
   std::vector<GameObject*> stack{root};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    order.push_back(g);
+    order.emplace_back(g);
     const auto& ch = g->transform().Children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
-  for (GameObject* g : order) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
+  for (const Ref<GameObject>& ref : order) {
+    for (size_t i = 0; ref.Get() && i < ref.Get()->components_.size(); ++i) {
+      GameObject* g = ref.Get();
       Component* c = g->components_[i].get();
       if (!g->activeInHierarchy_ || c->destroying_) continue;
       if (!c->awoken_) {
