@@ -12,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/world.hpp"
+#include "engine/platform/settings_store.hpp"
 #include "engine/platform/stored_settings.hpp"
 #include "scene_rules.hpp"
 #include "scene_tools.hpp"
@@ -78,7 +79,7 @@ TEST_F(Scenes, TheValidatorNamesFileAndObjectOnAWrongCountOrderOrPath) {
       {"pieces out of table order",
        [](Json& r) {
          Json& kids = Child(Child(Child(r, "Buildings"), "M1baomingchu"), "built")["children"];
-         std::swap(kids[7], kids[8]);  // a desk and a chair
+         std::swap(kids[8], kids[9]);  // the second desk and the first chair
        },
        "Map1.json: object 'Map1/Buildings/M1baomingchu/built/M1baomingchu_yizi': piece 1 must be M1baomingchu_zhuozi"},
       {"a level model missing",
