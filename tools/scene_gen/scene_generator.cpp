@@ -150,7 +150,7 @@ Json ShapeRenderer(const PartSpec& p, float s, const std::string& color, const s
   switch (p.shape) {
     case S::Box: r["shape"] = "Box"; r["size"] = V(p.size.x * s, p.size.y * s, p.size.z * s); break;
     case S::Cyl: r["shape"] = "Cylinder"; r["radius"] = R3(p.size.x * s); r["height"] = R3(p.size.y * s); break;
-    case S::Quad: r["shape"] = "GroundQuad"; r["size"] = Json::array({R3(p.size.x * s), R3(p.size.z * s)}); break;
+    case S::Quad: r["shape"] = "GroundQuad"; r["size"] = Json::array({R3(p.size.x * s), R3(p.size.z * s)}); r["sortingOrder"] = 1; break;
   }
   r["color"] = color;
   return r;
@@ -197,11 +197,11 @@ Json LevelModel(const KindSpec& kind, int k, bool stove) {
   }
   if (k >= 4) {
     Json base = Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
-                     {"size", Json::array({R3(size.x + 0.6f), R3(size.z + 0.6f)})}, {"color", kLevelColor[k - 1]}};
+                     {"size", Json::array({R3(size.x + 0.6f), R3(size.z + 0.6f)})}, {"color", kLevelColor[k - 1]}, {"sortingOrder", 2}};
     AddChild(model, Part("dizuo", {centre.x, 0.01f, centre.z}, std::move(base), kModelLayer));
   }
   Json shadow = Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
-                     {"size", Json::array({R3(size.x * 1.1f), R3(size.z * 1.1f)})}, {"color", "#00000040"}};
+                     {"size", Json::array({R3(size.x * 1.1f), R3(size.z * 1.1f)})}, {"color", "#00000040"}, {"sortingOrder", 3}};
   AddChild(model, Part("shadow", {centre.x + 0.2f, 0.005f, centre.z - 0.2f}, std::move(shadow), kModelLayer));
   return model;
 }
@@ -406,7 +406,7 @@ Json Scenery(const Json& src) {
   const Vec3 gsize = ground.contains("size") ? ReadXZ(ground["size"], "ground.size") : Vec3{80, 0, 140};
   AddChild(scenery, Part("caodi", {0, 0, 0},
                          Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
-                              {"size", Json::array({R3(gsize.x), R3(gsize.z)})}, {"color", ReadStr(ground, "color", "#86b86a")}},
+                              {"size", Json::array({R3(gsize.x), R3(gsize.z)})}, {"color", ReadStr(ground, "color", "#86b86a")}, {"sortingOrder", -10}},
                          0));
   int n = 0;
   for (const Json& s : src.value("scenery", Json::array())) {
@@ -417,6 +417,7 @@ Json Scenery(const Json& src) {
     if (shape == "GroundQuad") {
       const Vec3 sz = ReadXZ(s.at("size"), name);
       r["size"] = Json::array({R3(sz.x), R3(sz.z)});
+      r["sortingOrder"] = static_cast<int>(ReadNum(s, "order", -5));
     } else if (shape == "Cylinder") {
       r["radius"] = R3(ReadNum(s, "radius", 1));
       r["height"] = R3(ReadNum(s, "height", 2));
