@@ -4,6 +4,7 @@
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
+#include "simulation/campus/map_point.hpp"
 #include "simulation/staff/eft_contral.hpp"
 #include "simulation/staff/staff.hpp"
 #include "simulation/state/game_manager.hpp"
@@ -20,6 +21,7 @@ void RegisterSimulationComponents() {
   r.Register<SaleMan>("SaleMan");
   r.Register<EftContral>("EftContral");
   r.Register<GameManager>("GameManager");
+  r.Register<MapPoint>("MapPoint");
 }
 
 }  // namespace GF

@@ -13,6 +13,10 @@
 #include "data/tables/data_table_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/template.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/register_render.hpp"
+#include "engine/ui/register_ui.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/attribution.hpp"
 #include "engine/platform/build_settings.hpp"
@@ -74,6 +78,7 @@ class StartupTest : public ::testing::Test {
     eng::Attribution::Install(std::move(attribution));
     eng::RewardedVideo::Install(std::make_unique<eng::LocalRewardedVideo>());
     UseContent(GAME_CONTENT_DIR);
+    RegisterMapSceneStandIns();
     eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
     world_ = std::make_unique<eng::World>();
     world_->contentDir = eng::Paths::ContentDir();
@@ -85,6 +90,21 @@ class StartupTest : public ::testing::Test {
   }
 
   static void UseContent(const std::filesystem::path& dir) { eng::Paths::SetContentDir(dir); }
+
+  // The map scenes name components of the layers above the framework (the campus) and of the
+  // engine's world visuals; the start-up chain only loads them, so plain stand-ins do.
+  struct MapSceneStandIn : eng::Component {};
+  static void RegisterMapSceneStandIns() {
+    eng::ComponentRegistry& r = eng::ComponentRegistry::Global();
+    eng::RegisterUiComponents();
+    eng::RegisterRenderComponents();
+    eng::RegisterPhysicsComponents();
+    eng::RegisterPlatformComponents();
+    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint"})
+      if (!r.Has(type))
+        r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
+                   typeid(MapSceneStandIn));
+  }
 
   // The framework object and the app root, as the launcher holds them.
   void BuildLauncher(bool editorResourceMode = false) {

@@ -22,8 +22,8 @@ namespace {
 class LauncherTest : public StartupTest {
  protected:
   void SetUp() override {
+    RegisterAllComponentTypes();  // first, so the start-up fixture's map-scene stand-ins stay out
     StartupTest::SetUp();
-    RegisterAllComponentTypes();
     LauncherLoadResult r = LoadLauncher(*world_, DefaultLauncherFile());
     ASSERT_TRUE(r.ok) << r.error;
     procedures_ = GameEntry::Procedure();

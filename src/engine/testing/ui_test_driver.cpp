@@ -14,7 +14,7 @@
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 #include "engine/ui/ui_query.hpp"
 
 namespace eng {

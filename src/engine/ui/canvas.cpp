@@ -5,7 +5,7 @@
 #include "engine/ui/camera.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_fields.hpp"
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace eng {

@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_fields.hpp"
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/ui/toggle_group.hpp"
 #include "engine/ui/ui_fields.hpp"
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/field_readers.hpp"
 #include "engine/core/log.hpp"
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 
 namespace GF {
 

@@ -5,7 +5,7 @@
 #include "engine/core/template.hpp"
 #include "engine/core/tween.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 #include "framework/hub/msg.hpp"
 #include "framework/media/button_audio.hpp"
 

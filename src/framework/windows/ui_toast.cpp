@@ -9,7 +9,7 @@
 #include "engine/core/tween.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 
 namespace GF {
 

@@ -260,7 +260,7 @@ TEST_F(Campus, ReferencesResolveFromTheirObject) {
   eng::GameObject::DestroyImmediate(root);
   logs.clear();
   root = eng::Instantiate(eng::Template(std::make_shared<eng::Json>(scene), "campus_fixture.json"), nullptr, nullptr, true);
-  EXPECT_TRUE(Logged("campus_fixture.json: 'Map1/GameManager' field 'objMiniGame3': no object at '../Nope'"));
+  EXPECT_TRUE(Logged("campus_fixture.json: object 'Map1/GameManager': field 'objMiniGame3': no object at '../Nope'"));
 }
 
 TEST(FocusMaterials, ChosenByPartName) {

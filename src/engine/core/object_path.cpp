@@ -1,4 +1,4 @@
-#include "engine/ui/ui_path.hpp"
+#include "engine/core/object_path.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"

@@ -1,0 +1,153 @@
+// The map scenes: the generator reproduces the committed files, the validator passes them and
+// names the file and the object on a wrong count, order or path, and each map loads cleanly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/template.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/settings_store.hpp"
+#include "engine/platform/stored_settings.hpp"
+#include "scene_rules.hpp"
+#include "scene_tools.hpp"
+#include "simulation/campus/map.hpp"
+
+namespace {
+
+using eng::Json;
+const std::filesystem::path kContent = GAME_CONTENT_DIR;
+
+std::string ReadText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Scenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(scenes::PrepareTables(kContent, error)) << error;
+  }
+  static std::string MapName(int i) { return std::string(scenes::kMapNames[i]); }
+  static Json Scene(int i) { return eng::ParseJson(ReadText(kContent / "Scenes" / (MapName(i) + ".json"))); }
+};
+
+TEST_F(Scenes, TheGeneratorReproducesTheCommittedScenesAndTemplatesByteForByte) {
+  for (int i = 0; i < scenes::kMapCount; ++i) {
+    std::string error;
+    const std::string text =
+        scenes::GenerateScene(eng::ParseJson(ReadText(kContent / "SceneSources" / (MapName(i) + ".json"))), error);
+    ASSERT_FALSE(text.empty()) << error;
+    EXPECT_TRUE(text == ReadText(kContent / "Scenes" / (MapName(i) + ".json"))) << MapName(i) << ": run scene_gen";
+  }
+  for (const auto& [rel, text] : scenes::GenerateBundles())
+    EXPECT_TRUE(text == ReadText(kContent / "AssetBundle/Android" / rel)) << rel << ": run scene_gen";
+}
+
+TEST_F(Scenes, TheValidatorPassesEveryMapAndTheTemplates) {
+  for (int i = 0; i < scenes::kMapCount; ++i)
+    EXPECT_EQ(scenes::CheckScene(Scene(i), MapName(i) + ".json", i), std::vector<std::string>{}) << MapName(i);
+  EXPECT_EQ(scenes::CheckBundles(kContent / "AssetBundle/Android"), std::vector<std::string>{});
+}
+
+Json& Child(Json& node, const std::string& name) {
+  for (Json& c : node["children"])
+    if (c["name"] == name) return c;
+  throw std::runtime_error("no child " + name);
+}
+
+TEST_F(Scenes, TheValidatorNamesFileAndObjectOnAWrongCountOrderOrPath) {
+  struct Case {
+    const char* what;
+    std::function<void(Json& root)> breakIt;
+    std::string expected;
+  } cases[] = {
+      {"a piece missing",
+       [](Json& r) { Child(Child(Child(r, "Buildings"), "M1kemu1"), "built")["children"].erase(7); },
+       "Map1.json: object 'Map1/Buildings/M1kemu1': holds 6 pieces; Building.txt lists 7"},
+      {"buildings out of chain order",
+       [](Json& r) { std::swap(Child(r, "Buildings")["children"][0], Child(r, "Buildings")["children"][1]); },
+       "Map1.json: object 'Map1/Buildings/M1kemu1': building 0 in chain order is M1baomingchu, not M1kemu1"},
+      {"pieces out of table order",
+       [](Json& r) {
+         Json& kids = Child(Child(Child(r, "Buildings"), "M1baomingchu"), "built")["children"];
+         std::swap(kids[8], kids[9]);  // the second desk and the first chair
+       },
+       "Map1.json: object 'Map1/Buildings/M1baomingchu/built/M1baomingchu_yizi': piece 1 must be M1baomingchu_zhuozi"},
+      {"a level model missing",
+       [](Json& r) {
+         Child(Child(Child(Child(r, "Buildings"), "M1kemu1"), "built"), "M1kemu1_pingtai")["children"].erase(4);
+       },
+       "Map1.json: object 'Map1/Buildings/M1kemu1/built/M1kemu1_pingtai': has 4 models for 5 levels"},
+      {"an unresolved path",
+       [](Json& r) { Child(r, "MapPoint")["components"][0]["GatePos"] = "Nowhere"; },
+       "Map1.json: object 'Map1/MapPoint': field 'GatePos' of MapPoint: no object at '\"Nowhere\"'"},
+      {"a wrong anchor count",
+       [](Json& r) { Child(Child(r, "MapPoint"), "TemporaryCarPos")["children"].erase(3); },
+       "Map1.json: object 'Map1/MapPoint': MapPoint.TemporaryCarPos has 3 points; exactly 4 needed"},
+      {"an odd toilet queue",
+       [](Json& r) { Child(Child(r, "MapPoint"), "ToiletPos")["children"].push_back(Json{{"name", "extra"}}); },
+       "MapPoint.ToiletPos has 7 points; the queue must be even"},
+      {"a wrong default experience",
+       [](Json& r) { Child(r, "GameManager")["components"][0]["DefaultExp"] = 50; },
+       "Map1.json: object 'Map1/GameManager': DefaultExp is 50; the map's rows give 57"},
+      {"a child under GameManager",
+       [](Json& r) { Child(r, "GameManager")["children"] = Json::array({Json{{"name", "car"}}}); },
+       "Map1.json: object 'Map1/GameManager': GameManager has no children"},
+      {"a scaled building",
+       [](Json& r) { Child(Child(r, "Buildings"), "M1kemu4")["transform"]["scale"] = Json::array({2, 2, 2}); },
+       "Map1.json: object 'Map1/Buildings/M1kemu4': a building stands at world scale 1"},
+  };
+  const Json good = Scene(0);
+  for (const Case& c : cases) {
+    Json scene = good;
+    c.breakIt(scene["objects"][0]);
+    const auto errors = scenes::CheckScene(scene, "Map1.json", 0);
+    bool found = false;
+    for (const std::string& e : errors) found = found || e.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << c.what << "\n" << testing::PrintToString(errors);
+  }
+  // A walkway cut off: the way in of registration is no longer reached from the street.
+  Json scene = good;
+  Json kept = Json::array();
+  for (const Json& e : scene["navigation"]["edges"]) {
+    const Json* a = nullptr;
+    for (const Json& n : scene["navigation"]["nodes"])
+      if (n["id"] == e[0] || n["id"] == e[1])
+        if (n["mask"] == scenes::kJunction) a = &n;
+    if (!a) kept.push_back(e);
+  }
+  scene["navigation"]["edges"] = kept;
+  bool unreached = false;
+  for (const std::string& e : scenes::CheckScene(scene, "Map1.json", 0))
+    unreached = unreached || e.find("object 'Map1/MapPoint/RegistrationPos/RegistrationPos0': (a): not reached") != std::string::npos;
+  EXPECT_TRUE(unreached);
+}
+
+TEST_F(Scenes, EachMapLoadsWithoutReferenceOrDataErrors) {
+  for (int i = 0; i < scenes::kMapCount; ++i) {
+    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
+    eng::World world;
+    eng::LogCapture log;
+    eng::TemplateError err;
+    auto t = eng::Template::Load((kContent / "Scenes" / (MapName(i) + ".json")).string(), &err);
+    ASSERT_TRUE(t) << err.What();
+    Json root = t->Root()["objects"][0];
+    eng::Template node(std::make_shared<const Json>(root), MapName(i) + ".json");
+    ASSERT_TRUE(eng::Instantiate(node, nullptr, &err, true)) << err.What();
+    ASSERT_TRUE(GF::Map::Instance);
+    EXPECT_EQ(GF::Map::Instance->Buildings.size(), i == 0 ? 8u : i == 1 ? 7u : 9u);
+    for (const char* bad : {"no object", "找不到", "数据有误", "不存在"})
+      EXPECT_FALSE(log.Contains(bad)) << MapName(i) << ": " << testing::PrintToString(log.Lines());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,667 @@
+// The generator: map scenes from their sources, and the staff, effect and marker templates.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "data/tables/data_row_registry.hpp"
+#include "data/tables/data_table_manager.hpp"
+#include "data/tables/dr_building.hpp"
+#include "data/tables/dr_equipment.hpp"
+#include "data/tables/dr_staff.hpp"
+#include "engine/core/math.hpp"
+#include "game/register_components.hpp"
+#include "scene_rules.hpp"
+#include "scene_tools.hpp"
+
+namespace scenes {
+
+using eng::Json;
+using eng::Vec3;
+
+namespace {
+
+double R3(double v) {
+  double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;  // no "-0.0"
+}
+Json V(double x, double y, double z) { return Json::array({R3(x), R3(y), R3(z)}); }
+Json V(Vec3 v) { return V(v.x, v.y, v.z); }
+
+struct GenError {
+  std::string message;
+};
+
+Json Obj(const std::string& name, Vec3 pos, int layer = 0) {
+  Json o = Json::object();
+  o["name"] = name;
+  if (layer) o["layer"] = layer;
+  o["transform"] = Json{{"position", V(pos)}};
+  return o;
+}
+void AddComponent(Json& o, Json c) {
+  if (!o.contains("components")) o["components"] = Json::array();
+  o["components"].push_back(std::move(c));
+}
+void AddChild(Json& o, Json c) {
+  if (!o.contains("children")) o["children"] = Json::array();
+  o["children"].push_back(std::move(c));
+}
+
+Json BoxRenderer(Vec3 size, const std::string& color, const std::string& material = "Normal") {
+  return Json{{"type", "ModelRenderer"}, {"material", material}, {"shape", "Box"}, {"size", V(size)}, {"color", color}};
+}
+Json Part(const std::string& name, Vec3 pos, Json renderer, int layer) {
+  Json o = Obj(name, pos, layer);
+  AddComponent(o, std::move(renderer));
+  return o;
+}
+Json BoxCollider(Vec3 size, Vec3 center) {
+  return Json{{"type", "BoxCollider"}, {"size", V(size)}, {"center", V(center)}};
+}
+
+Vec3 ReadXZ(const Json& a, const std::string& what) {
+  if (!a.is_array() || a.size() < 2 || !a[0].is_number() || !a[1].is_number())
+    throw GenError{what + ": expected [x, z]"};
+  return {a[0].get<float>(), 0, a[1].get<float>()};
+}
+float ReadNum(const Json& j, const std::string& key, float def) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<float>() : def;
+}
+std::string ReadStr(const Json& j, const std::string& key, const std::string& def) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
+// ---- level models ---------------------------------------------------------------------------
+
+enum class S { Box, Cyl, Quad };
+struct PartSpec {
+  const char* name;
+  S shape;
+  Vec3 size;  // box: x y z; cylinder: radius, height, -; quad: x, -, z
+  Vec3 at;
+  const char* color;
+};
+struct KindSpec {
+  const char* kind;
+  std::vector<PartSpec> parts;  // parts[0] is the body
+};
+
+const std::vector<KindSpec>& Kinds() {
+  static const std::vector<KindSpec> kinds = {
+      {"zhuozi", {{"zhuomian", S::Box, {2.4f, 0.8f, 1}, {0, 0, 0}, "#b07a45"}, {"diannao_boli", S::Box, {0.6f, 0.45f, 0.08f}, {0.5f, 0.8f, 0.2f}, "#9fd3ff"}}},
+      {"yizi", {{"zuoyi", S::Box, {0.6f, 0.45f, 0.6f}, {0, 0, 0}, "#3f6fb5"}, {"kaobei", S::Box, {0.6f, 0.6f, 0.1f}, {0, 0.45f, -0.25f}, "#35609e"}}},
+      {"pingtai", {{"pingtai", S::Box, {3, 0.3f, 2}, {0, 0, 0}, "#9a9a9a"}, {"zhanshipai-1-1", S::Box, {2, 1.2f, 0.1f}, {0, 0.3f, 0.8f}, "#2f6f4f"}}},
+      {"diannao", {{"zhuozi", S::Box, {1.2f, 0.75f, 0.8f}, {0, 0, 0}, "#c9b28c"}, {"pingmu_boli", S::Box, {0.7f, 0.5f, 0.06f}, {0, 0.75f, 0.15f}, "#8fd0ff"}}},
+      {"daolu", {{"lumian", S::Quad, {6, 0, 16}, {0, 0, 0}, "#4a4d52"}, {"biaoxian", S::Box, {0.2f, 0.02f, 14}, {0, 0, 0}, "#f2f2f2"}}},
+      {"che", {{"cheshen", S::Box, {1.8f, 0.9f, 4}, {0, 0.3f, 0}, "#d94b3d"}, {"boli", S::Box, {1.6f, 0.55f, 1.8f}, {0, 1.2f, -0.2f}, "#a8dcff"}, {"chelun", S::Box, {2, 0.6f, 0.7f}, {0, 0, 1.3f}, "#222222"}, {"chelun2", S::Box, {2, 0.6f, 0.7f}, {0, 0, -1.3f}, "#222222"}}},
+      {"ganzi", {{"ganzi", S::Cyl, {0.15f, 2, 0}, {0, 0, 0}, "#f0f0f0"}, {"hengan", S::Box, {3, 0.15f, 0.15f}, {1.5f, 1.8f, 0}, "#e03c31"}}},
+      {"guitai", {{"guitai", S::Box, {4, 1, 1}, {0, 0, 0}, "#d8d2c4"}, {"canpan", S::Box, {3.6f, 0.1f, 0.8f}, {0, 1, 0}, "#f6c85f"}}},
+      {"zaotai", {{"zaotai", S::Box, {2, 0.9f, 1}, {0, 0, 0}, "#9ea7ad"}, {"guo", S::Cyl, {0.3f, 0.3f, 0}, {0.5f, 0.9f, 0}, "#333333"}}},
+      {"canzhuo", {{"canzhuo", S::Box, {1.6f, 0.75f, 1.2f}, {0, 0, 0}, "#e6d3a3"}, {"dengzi", S::Cyl, {0.22f, 0.45f, 0}, {-0.8f, 0, 0.75f}, "#c0392b"}, {"dengzi2", S::Cyl, {0.22f, 0.45f, 0}, {0.8f, 0, -0.75f}, "#c0392b"}}},
+      {"nanxiaobianchi", {{"xiaobianchi", S::Box, {0.6f, 1.2f, 0.4f}, {0, 0, 0}, "#f4f4f4"}, {"geban", S::Box, {0.08f, 1.4f, 0.6f}, {0.4f, 0, 0}, "#4a90c2"}}},
+      {"nandunkeng", {{"dunkeng", S::Box, {0.5f, 0.25f, 0.7f}, {0, 0, 0}, "#f4f4f4"}, {"geban", S::Box, {0.1f, 2, 1.5f}, {0.65f, 0, 0}, "#4a90c2"}, {"geban2", S::Box, {0.1f, 2, 1.5f}, {-0.65f, 0, 0}, "#4a90c2"}}},
+      {"nvdunkeng", {{"dunkeng", S::Box, {0.5f, 0.25f, 0.7f}, {0, 0, 0}, "#f4f4f4"}, {"geban", S::Box, {0.1f, 2, 1.5f}, {0.65f, 0, 0}, "#e58fb4"}, {"geban2", S::Box, {0.1f, 2, 1.5f}, {-0.65f, 0, 0}, "#e58fb4"}}},
+      {"xishouchi", {{"xishouchi", S::Box, {1.5f, 0.9f, 0.6f}, {0, 0, 0}, "#f4f4f4"}, {"jingzi_boli", S::Box, {1.2f, 0.8f, 0.05f}, {0, 1.2f, 0.3f}, "#bfe6ff"}}},
+      {"baoyang", {{"jujia", S::Box, {3.2f, 0.3f, 5}, {0, 0, 0}, "#e0a526"}, {"zhuzi", S::Box, {0.3f, 1.8f, 0.3f}, {-1.6f, 0, 0}, "#555555"}}},
+      {"fadongji", {{"taizi", S::Box, {1.6f, 0.9f, 1.2f}, {0, 0, 0}, "#6d7a86"}, {"fadongji", S::Box, {0.9f, 0.7f, 0.8f}, {0, 0.9f, 0}, "#3b3b3b"}}},
+      {"banjin", {{"gongzuotai", S::Box, {2, 0.9f, 1}, {0, 0, 0}, "#7f8c8d"}, {"gangban", S::Box, {1.6f, 0.05f, 0.8f}, {0, 0.9f, 0}, "#bdc3c7"}}},
+      {"penqi", {{"penqifang", S::Box, {3, 2.4f, 4.5f}, {0, 0, 0}, "#dfe6e9"}, {"fengji", S::Cyl, {0.4f, 0.5f, 0}, {0, 2.4f, 0}, "#636e72"}}},
+      {"luntai", {{"luntaijia", S::Box, {1.8f, 1.6f, 0.6f}, {0, 0, 0}, "#2d3436"}, {"luntai", S::Cyl, {0.45f, 0.3f, 0}, {0, 1.6f, 0}, "#111111"}}},
+      {"motuo", {{"motuo", S::Box, {0.5f, 0.8f, 1.8f}, {0, 0.3f, 0}, "#e74c3c"}, {"chelun", S::Box, {0.15f, 0.6f, 0.6f}, {0, 0, 0.7f}, "#222222"}, {"chelun2", S::Box, {0.15f, 0.6f, 0.6f}, {0, 0, -0.7f}, "#222222"}}},
+      {"huojia", {{"huojia", S::Box, {2, 1.8f, 0.5f}, {0, 0, 0}, "#8e6e53"}, {"shangpin", S::Box, {1.6f, 0.3f, 0.4f}, {0, 1.1f, 0}, "#f39c12"}}},
+      {"shouyintai", {{"shouyintai", S::Box, {1.6f, 1, 0.8f}, {0, 0, 0}, "#34495e"}, {"shouyinji_boli", S::Box, {0.4f, 0.3f, 0.05f}, {0.3f, 1, 0}, "#9fd3ff"}}},
+      {"zhenzhuo", {{"zhenzhuo", S::Box, {1.8f, 0.8f, 0.9f}, {0, 0, 0}, "#ecf0f1"}, {"yaoxiang", S::Box, {0.4f, 0.3f, 0.3f}, {0.5f, 0.8f, 0}, "#e74c3c"}}},
+      {"changyi", {{"changyi", S::Box, {2, 0.45f, 0.5f}, {0, 0, 0}, "#16a085"}}},
+      {"bingchuang", {{"bingchuang", S::Box, {1, 0.6f, 2.2f}, {0, 0, 0}, "#ffffff"}, {"zhentou", S::Box, {0.8f, 0.15f, 0.4f}, {0, 0.6f, 0.8f}, "#a3d5f7"}}},
+      {"jiangtai", {{"jiangtai", S::Box, {1.2f, 1.1f, 0.6f}, {0, 0, 0}, "#a0522d"}, {"zhanshipai-1-1", S::Box, {4, 1.5f, 0.1f}, {0, 1, 1}, "#1e5631"}}},
+      {"zhuoyi", {{"kezhuo", S::Box, {1.4f, 0.75f, 0.6f}, {0, 0, 0}, "#c8a165"}, {"keyi", S::Box, {0.5f, 0.45f, 0.5f}, {0, 0, -0.6f}, "#3f6fb5"}}},
+      {"yaluji", {{"cheshen", S::Box, {2, 1.5f, 3}, {0, 0.2f, -0.5f}, "#f1c40f"}, {"lunzi", S::Box, {2.2f, 1.2f, 1.2f}, {0, 0, 1.8f}, "#555555"}, {"boli", S::Box, {1.4f, 0.8f, 1.2f}, {0, 1.7f, -1}, "#a8dcff"}}},
+      {"gongjugui", {{"gongjugui", S::Box, {1.2f, 1.8f, 0.6f}, {0, 0, 0}, "#c0392b"}, {"gongju", S::Box, {1, 0.1f, 0.5f}, {0, 1.8f, 0}, "#7f8c8d"}}},
+      {"wajueji", {{"cheshen", S::Box, {2.2f, 1.2f, 2.4f}, {0, 0.7f, 0}, "#f39c12"}, {"lvdai", S::Box, {0.6f, 0.7f, 3.5f}, {1.1f, 0, 0}, "#2d3436"}, {"lvdai2", S::Box, {0.6f, 0.7f, 3.5f}, {-1.1f, 0, 0}, "#2d3436"}, {"bi", S::Box, {0.4f, 0.4f, 3}, {0, 1.6f, 2.2f}, "#e67e22"}}},
+      {"zhatuche", {{"cheshen", S::Box, {2.4f, 1.2f, 5}, {0, 0.4f, 0}, "#27ae60"}, {"dou", S::Box, {2.4f, 1.2f, 3}, {0, 1.6f, -0.8f}, "#1e8449"}, {"lunzi", S::Box, {2.6f, 0.8f, 0.8f}, {0, 0, 1.6f}, "#222222"}, {"boli", S::Box, {2, 0.6f, 0.8f}, {0, 1.6f, 1.8f}, "#a8dcff"}}},
+      {"zhuangzaiji", {{"cheshen", S::Box, {2.2f, 1.4f, 3.5f}, {0, 0.4f, 0}, "#f1c40f"}, {"chandou", S::Box, {2.6f, 0.8f, 0.8f}, {0, 0, 2.3f}, "#7f8c8d"}, {"lunzi", S::Box, {2.4f, 0.9f, 0.9f}, {0, 0, -1}, "#222222"}}},
+      {"shicaoche", {{"cheshen", S::Box, {2.2f, 1.3f, 3.2f}, {0, 0.4f, 0}, "#2980b9"}, {"lunzi", S::Box, {2.4f, 0.8f, 0.8f}, {0, 0, 1}, "#222222"}, {"boli", S::Box, {1.6f, 0.7f, 1.2f}, {0, 1.7f, -0.5f}, "#a8dcff"}}},
+  };
+  return kinds;
+}
+
+const KindSpec& KindOf(const std::string& row) {
+  const std::string kind = row.substr(row.find('_') + 1);
+  for (const KindSpec& k : Kinds())
+    if (kind == k.kind) return k;
+  throw GenError{"no model template for the kind '" + kind + "' of " + row};
+}
+
+std::string MaterialFor(const std::string& part) {
+  if (part.find("boli") != std::string::npos) return "Glass";
+  if (part.find("motuo") != std::string::npos) return "motuoche";
+  if (part.find("lunzi") != std::string::npos || part.find("lvdai") != std::string::npos) return "M3lunzi";
+  if (part.find("zhanshipai-1-1") != std::string::npos) return "zhanshipai";
+  return "Normal";
+}
+
+// Level colours, from plain to gold.
+constexpr const char* kLevelColor[] = {"#b0b0b0", "#4caf50", "#2196f3", "#9c27b0", "#ffc107"};
+
+Json ShapeRenderer(const PartSpec& p, float s, const std::string& color, const std::string& material) {
+  Json r = Json{{"type", "ModelRenderer"}, {"material", material}};
+  switch (p.shape) {
+    case S::Box: r["shape"] = "Box"; r["size"] = V(p.size.x * s, p.size.y * s, p.size.z * s); break;
+    case S::Cyl: r["shape"] = "Cylinder"; r["radius"] = R3(p.size.x * s); r["height"] = R3(p.size.y * s); break;
+    case S::Quad: r["shape"] = "GroundQuad"; r["size"] = Json::array({R3(p.size.x * s), R3(p.size.z * s)}); r["sortingOrder"] = 1; break;
+  }
+  r["color"] = color;
+  return r;
+}
+
+// The model of level k (1-based) of a piece: the kind's parts, bigger and richer with the level.
+Json LevelModel(const KindSpec& kind, int k, bool stove) {
+  const float s = 0.8f + 0.1f * static_cast<float>(k - 1);
+  Json model = Obj("level" + std::to_string(k), {}, kModelLayer);
+  Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
+  float top = 0.2f;
+  for (const PartSpec& p : kind.parts) {
+    const float hx = p.shape == S::Cyl ? p.size.x : p.size.x / 2, hz = p.shape == S::Cyl ? p.size.x : p.size.z / 2;
+    const float h = p.shape == S::Cyl ? p.size.y : p.size.y;
+    lo = {std::min(lo.x, (p.at.x - hx) * s), 0, std::min(lo.z, (p.at.z - hz) * s)};
+    hi = {std::max(hi.x, (p.at.x + hx) * s), 0, std::max(hi.z, (p.at.z + hz) * s)};
+    top = std::max(top, (p.at.y + h) * s);
+  }
+  const Vec3 size{hi.x - lo.x, top, hi.z - lo.z}, centre{(hi.x + lo.x) / 2, top / 2, (hi.z + lo.z) / 2};
+  AddComponent(model, BoxCollider(size, centre));
+  // Child 0 the body, child 1 the effect part (the stove's fire), then the other parts.
+  const PartSpec& body = kind.parts[0];
+  Json bodyRenderer = ShapeRenderer(body, s, body.color, MaterialFor(body.name));
+  if (body.shape != S::Quad) {
+    bodyRenderer["trimColor"] = kLevelColor[k - 1];
+    bodyRenderer["trimBands"] = k;
+    bodyRenderer["trimThickness"] = R3(std::max(0.03f, body.size.y * s * 0.04f));
+  } else {
+    bodyRenderer["color"] = k >= 4 ? "#3a3d42" : body.color;
+  }
+  if (body.shape == S::Box && k == 5) bodyRenderer["roofColor"] = kLevelColor[4];
+  AddChild(model, Part(body.name, body.at * s, std::move(bodyRenderer), kModelLayer));
+  Json eft = Obj(stove ? "huo" : "eft", {0, top, 0}, kModelLayer);
+  AddComponent(eft, Json{{"type", "ParticleSystemMarker"}, {"loop", true}, {"color", stove ? "#ff7a1a" : kLevelColor[k - 1]},
+                         {"size", R3(stove ? 0.6 : 0.2)}});
+  AddChild(model, std::move(eft));
+  for (size_t i = 1; i < kind.parts.size(); ++i) {
+    const PartSpec& p = kind.parts[i];
+    AddChild(model, Part(p.name, p.at * s, ShapeRenderer(p, s, p.color, MaterialFor(p.name)), kModelLayer));
+  }
+  if (k >= 3) {
+    Json lamp = ShapeRenderer({"deng", S::Cyl, {0.08f, 0.5f, 0}, {}, "#ffd54f"}, 1, kLevelColor[k - 1], "Normal");
+    AddChild(model, Part("deng", {hi.x - 0.1f, top, lo.z + 0.1f}, std::move(lamp), kModelLayer));
+  }
+  if (k >= 4) {
+    Json base = Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
+                     {"size", Json::array({R3(size.x + 0.6f), R3(size.z + 0.6f)})}, {"color", kLevelColor[k - 1]}, {"sortingOrder", 2}};
+    AddChild(model, Part("dizuo", {centre.x, 0.01f, centre.z}, std::move(base), kModelLayer));
+  }
+  Json shadow = Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
+                     {"size", Json::array({R3(size.x * 1.1f), R3(size.z * 1.1f)})}, {"color", "#00000040"}, {"sortingOrder", 3}};
+  AddChild(model, Part("shadow", {centre.x + 0.2f, 0.005f, centre.z - 0.2f}, std::move(shadow), kModelLayer));
+  return model;
+}
+
+// ---- buildings ------------------------------------------------------------------------------
+
+struct Footprint {
+  Vec3 at;
+  float w, d;
+};
+
+Json Shell(const Json& b, const std::string& row, const Footprint& f) {
+  const std::string style = ReadStr(b, "style", "house");
+  const std::string color = ReadStr(b, "color", "#e8d7b0");
+  const std::string floor = ReadStr(b, "floor", style == "house" ? "#cfc6b8" : "#5b5f66");
+  Json unbuilt = Obj("unbuilt", {}, kBuildingLayer);
+  AddComponent(unbuilt, BoxCollider({f.w, 0.5f, f.d}, {0, 0.25f, 0}));
+  AddChild(unbuilt, Part("tudi", {0, 0.01f, 0},
+                         Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
+                              {"size", Json::array({R3(f.w), R3(f.d)})}, {"color", "#b89a6a"}},
+                         kBuildingLayer));
+  const float fence = 0.5f;
+  AddChild(unbuilt, Part("weilan", {0, 0, f.d / 2}, BoxRenderer({f.w, fence, 0.15f}, "#ff9800"), kBuildingLayer));
+  AddChild(unbuilt, Part("weilan2", {0, 0, -f.d / 2}, BoxRenderer({f.w, fence, 0.15f}, "#ff9800"), kBuildingLayer));
+  AddChild(unbuilt, Part("weilan3", {f.w / 2, 0, 0}, BoxRenderer({0.15f, fence, f.d}, "#ff9800"), kBuildingLayer));
+  AddChild(unbuilt, Part("weilan4", {-f.w / 2, 0, 0}, BoxRenderer({0.15f, fence, f.d}, "#ff9800"), kBuildingLayer));
+  AddChild(unbuilt, Part("zhaopai", {0, 0, 0}, BoxRenderer({2.4f, 1.6f, 0.2f}, color), kBuildingLayer));
+
+  Json built = Obj("built", {}, kBuildingLayer);
+  const float wallH = style == "house" ? 2.6f : 0.4f, t = 0.3f;
+  AddComponent(built, BoxCollider({f.w, wallH, f.d}, {0, wallH / 2, 0}));
+  AddChild(built, Part("dimian", {0, 0.02f, 0},
+                       Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
+                            {"size", Json::array({R3(f.w), R3(f.d)})}, {"color", floor}},
+                       kBuildingLayer));
+  AddChild(built, Part("qiang_hou", {0, 0, f.d / 2 - t / 2}, BoxRenderer({f.w, wallH, t}, color), kBuildingLayer));
+  AddChild(built, Part("qiang_zuo", {-f.w / 2 + t / 2, 0, 0}, BoxRenderer({t, wallH, f.d}, color), kBuildingLayer));
+  AddChild(built, Part("qiang_you", {f.w / 2 - t / 2, 0, 0}, BoxRenderer({t, wallH, f.d}, color), kBuildingLayer));
+  // The front (toward the camera) is low, with a door gap in its middle.
+  const float frontH = style == "house" ? 0.7f : wallH, seg = (f.w - 3) / 2;
+  AddChild(built, Part("qiang_qian", {-f.w / 2 + seg / 2, 0, -f.d / 2 + t / 2}, BoxRenderer({seg, frontH, t}, color), kBuildingLayer));
+  AddChild(built, Part("qiang_qian2", {f.w / 2 - seg / 2, 0, -f.d / 2 + t / 2}, BoxRenderer({seg, frontH, t}, color), kBuildingLayer));
+  if (style == "house") {
+    Json sign = BoxRenderer({std::min(6.f, f.w * 0.5f), 1.2f, 0.2f}, ReadStr(b, "sign", "#c0392b"));
+    AddChild(built, Part("zhaopai", {0, wallH, f.d / 2 - t / 2}, std::move(sign), kBuildingLayer));
+  }
+  Json go = Obj(row, f.at, kBuildingLayer);
+  AddComponent(go, Json{{"type", "Building"}});
+  AddChild(go, std::move(unbuilt));
+  AddChild(go, std::move(built));
+  return go;
+}
+
+const GF::DRBuilding* BuildingRow(const std::string& name) {
+  const auto* table = GF::DataTableManager::Instance().GetDataTable<GF::DRBuilding>();
+  if (table)
+    for (const GF::DRBuilding* r : table->GetAllDataRows())
+      if (r->Name() == name) return r;
+  return nullptr;
+}
+const GF::DREquipment* EquipmentRow(const std::string& name) {
+  const auto* table = GF::DataTableManager::Instance().GetDataTable<GF::DREquipment>();
+  if (table)
+    for (const GF::DREquipment* r : table->GetAllDataRows())
+      if (r->Name() == name) return r;
+  return nullptr;
+}
+
+// Poses of the pieces of one name: a list of [x, z] or [x, z, yaw], or {"from", "step", "perRow", "rowStep", "yaw"}.
+std::vector<Vec3> PiecePoses(const Json& spec, int count, const std::string& what) {
+  std::vector<Vec3> out;
+  if (spec.is_array()) {
+    for (const Json& p : spec) {
+      Vec3 v = ReadXZ(p, what);
+      v.y = p.size() > 2 ? p[2].get<float>() : 0;
+      out.push_back(v);
+    }
+  } else if (spec.is_object()) {
+    const Vec3 from = ReadXZ(spec.at("from"), what);
+    const Vec3 step = spec.contains("step") ? ReadXZ(spec["step"], what) : Vec3{};
+    const Vec3 rowStep = spec.contains("rowStep") ? ReadXZ(spec["rowStep"], what) : Vec3{};
+    const int perRow = static_cast<int>(ReadNum(spec, "perRow", 1e6f));
+    for (int i = 0; i < count; ++i) {
+      Vec3 v = from + step * static_cast<float>(i % perRow) + rowStep * static_cast<float>(i / perRow);
+      v.y = ReadNum(spec, "yaw", 0);
+      out.push_back(v);
+    }
+  } else {
+    throw GenError{what + ": expected a list of poses or a grid"};
+  }
+  if (static_cast<int>(out.size()) != count)
+    throw GenError{what + ": " + std::to_string(out.size()) + " poses for " + std::to_string(count) + " pieces"};
+  return out;
+}
+
+Json Piece(const std::string& name, Vec3 pose) {
+  const GF::DREquipment* row = EquipmentRow(name);
+  if (!row) throw GenError{"no equipment row " + name};
+  const int levels = static_cast<int>(row->LevelProperty().Propertys.size());
+  const KindSpec& kind = KindOf(name);
+  const bool stove = name.ends_with("canting_zaotai");
+  Json go = Obj(name, {pose.x, 0, pose.z}, kModelLayer);
+  if (pose.y != 0) go["transform"]["rotation"] = V(0, pose.y, 0);
+  AddComponent(go, Json{{"type", "Equipment"}});
+  if (stove) AddComponent(go, Json{{"type", "EftContral"}});
+  for (const FacilityRow& f : kFacilities)
+    if (f.equipment == name) {
+      Json c = eng::ParseJson(f.fieldsJson);
+      c["type"] = std::string(f.component);
+      AddComponent(go, std::move(c));
+    }
+  for (int k = 1; k <= levels; ++k) AddChild(go, LevelModel(kind, k, stove));
+  return go;
+}
+
+// ---- anchors and navigation -------------------------------------------------------------------
+
+struct NavBuild {
+  Json nodes = Json::array(), edges = Json::array();
+  std::vector<std::pair<Vec3, int>> at;  // per node id - 1: position and mask
+  std::vector<int> lineNodes;            // node ids from the polylines
+  int Add(Vec3 p, int mask) {
+    for (size_t i = 0; i < at.size(); ++i)
+      if ((at[i].first - p).Length() < 0.01f && at[i].second == mask) return static_cast<int>(i) + 1;
+    at.push_back({p, mask});
+    const int id = static_cast<int>(at.size());
+    nodes.push_back(Json{{"id", id}, {"position", V(p)}, {"mask", mask}});
+    return id;
+  }
+  void Edge(int a, int b) {
+    if (a != b) edges.push_back(Json::array({a, b}));
+  }
+  // Joins a node to the nearest polyline node sharing a mask bit.
+  void JoinNearest(int id, int mask) {
+    int best = -1;
+    float bestD = 1e30f;
+    for (int n : lineNodes) {
+      if (!(at[n - 1].second & mask) || n == id) continue;
+      const float d = (at[n - 1].first - at[id - 1].first).Length();
+      if (d < bestD) bestD = d, best = n;
+    }
+    if (best > 0) Edge(id, best);
+  }
+};
+
+Footprint FootprintOf(const Json& b) {
+  const Vec3 at = ReadXZ(b.at("at"), "building " + ReadStr(b, "row", "?"));
+  const Vec3 size = ReadXZ(b.at("size"), "building " + ReadStr(b, "row", "?"));
+  return {at, size.x, size.z};
+}
+
+// A facility list given as {"at": building, "queue": n, "door": dx}: the way in and out in front of
+// the door, the queue inside along the front wall.
+std::vector<Vec3> FacilityPoints(const Json& spec, const std::map<std::string, Footprint>& feet, const std::string& field,
+                                 bool queueOnly) {
+  const std::string at = spec.at("at").get<std::string>();
+  auto it = feet.find(at);
+  if (it == feet.end()) throw GenError{field + ": no building " + at};
+  const Footprint& f = it->second;
+  const float door = ReadNum(spec, "door", 0);
+  const int queue = static_cast<int>(ReadNum(spec, "queue", 0));
+  const float frontZ = f.at.z - f.d / 2;
+  std::vector<Vec3> out;
+  if (!queueOnly) {
+    out.push_back({f.at.x + door - 0.8f, 0, frontZ - 1.5f});
+    out.push_back({f.at.x + door + 0.8f, 0, frontZ - 1.5f});
+  }
+  const Vec3 q0 = spec.contains("queueFrom") ? ReadXZ(spec["queueFrom"], field) + Vec3{f.at.x, 0, f.at.z}
+                                             : Vec3{f.at.x + door - 2.0f, 0, frontZ + 1.2f};
+  const Vec3 step = spec.contains("queueStep") ? ReadXZ(spec["queueStep"], field) : Vec3{-1.0f, 0, 0};
+  for (int i = 0; i < queue; ++i) out.push_back(q0 + step * static_cast<float>(i));
+  return out;
+}
+
+bool IsFacilityList(std::string_view field) {
+  for (const AnchorRule& r : kAnchors)
+    if (r.field == field) return r.count == Count::Facility || r.count == Count::FacilityEvenQueue || field == "Yiwushi" || field == "TheoryPos";
+  return field == kPlayGround.field;
+}
+bool IsCarPath(std::string_view field) {
+  return field == "APathPos" || field == "BPathPos" || field == "CPathPos" || field == "Path" || field == "TemporaryCarPos";
+}
+
+Json Camera(const Json& src) {
+  const Json cam = src.value("camera", Json::object());
+  const Vec3 target = cam.contains("target") ? ReadXZ(cam["target"], "camera.target") : Vec3{};
+  const float dist = ReadNum(cam, "distance", 80);
+  Json rig = Obj("CameraRig", target);
+  Json camObj = Obj("MainCamera", {0, dist * 0.7071f, -dist * 0.7071f});
+  camObj["tag"] = "MainCamera";
+  camObj["transform"]["rotation"] = V(45, 0, 0);
+  AddComponent(camObj, Json{{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", R3(ReadNum(cam, "size", 50))},
+                            {"nearClipPlane", 0.3}, {"farClipPlane", 400}});
+  AddComponent(camObj, Json{{"type", "AudioListener"}});
+  AddChild(rig, std::move(camObj));
+  return rig;
+}
+
+Json Scenery(const Json& src) {
+  Json scenery = Obj("Scenery", {});
+  const Json ground = src.value("ground", Json::object());
+  const Vec3 gsize = ground.contains("size") ? ReadXZ(ground["size"], "ground.size") : Vec3{80, 0, 140};
+  AddChild(scenery, Part("caodi", {0, 0, 0},
+                         Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
+                              {"size", Json::array({R3(gsize.x), R3(gsize.z)})}, {"color", ReadStr(ground, "color", "#86b86a")}, {"sortingOrder", -10}},
+                         0));
+  int n = 0;
+  for (const Json& s : src.value("scenery", Json::array())) {
+    const std::string name = ReadStr(s, "name", "jingguan" + std::to_string(n++));
+    const std::string shape = ReadStr(s, "shape", "Box");
+    const Vec3 at = ReadXZ(s.at("at"), "scenery " + name);
+    Json r = Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", shape}};
+    if (shape == "GroundQuad") {
+      const Vec3 sz = ReadXZ(s.at("size"), name);
+      r["size"] = Json::array({R3(sz.x), R3(sz.z)});
+      r["sortingOrder"] = static_cast<int>(ReadNum(s, "order", -5));
+    } else if (shape == "Cylinder") {
+      r["radius"] = R3(ReadNum(s, "radius", 1));
+      r["height"] = R3(ReadNum(s, "height", 2));
+    } else {
+      r["size"] = s.at("size");
+    }
+    r["color"] = ReadStr(s, "color", "#2e7d32");
+    if (s.contains("roofColor")) r["roofColor"] = s["roofColor"];
+    const bool blocker = s.value("blocker", false);
+    Json o = Part(name, {at.x, ReadNum(s, "y", shape == "GroundQuad" ? 0.01f : 0), at.z}, std::move(r), blocker ? kBlockerLayer : 0);
+    if (blocker && shape != "GroundQuad") {
+      const Vec3 sz = shape == "Cylinder" ? Vec3{ReadNum(s, "radius", 1) * 2, ReadNum(s, "height", 2), ReadNum(s, "radius", 1) * 2}
+                                          : Vec3{s["size"][0].get<float>(), s["size"][1].get<float>(), s["size"][2].get<float>()};
+      AddComponent(o, BoxCollider(sz, {0, sz.y / 2, 0}));
+    }
+    AddChild(scenery, std::move(o));
+  }
+  return scenery;
+}
+
+Json BuildScene(const Json& src) {
+  const std::string name = src.at("name").get<std::string>();
+  int mapIndex = -1;
+  for (int i = 0; i < kMapCount; ++i)
+    if (kMapNames[i] == name) mapIndex = i;
+  if (mapIndex < 0) throw GenError{"unknown map " + name};
+
+  // Buildings, in the order the source lists them (the validator holds them to the chain).
+  Json buildings = Obj("Buildings", {});
+  std::map<std::string, Footprint> feet;
+  for (const Json& b : src.at("buildings")) {
+    const std::string row = b.at("row").get<std::string>();
+    const GF::DRBuilding* data = BuildingRow(row);
+    if (!data) throw GenError{"no building row " + row};
+    const Footprint f = FootprintOf(b);
+    feet[row] = f;
+    Json shell = Shell(b, row, f);
+    // Pieces in the row's order, each name taking its next pose.
+    const Json pieces = b.value("pieces", Json::object());
+    std::map<std::string, int> counts, used;
+    for (const auto& e : data->Equipment().Equipments) ++counts[e.Id];
+    std::map<std::string, std::vector<Vec3>> poses;
+    for (const auto& [id, n] : counts) {
+      if (!pieces.contains(id)) throw GenError{row + ": no poses for " + id};
+      poses[id] = PiecePoses(pieces[id], n, row + "." + id);
+    }
+    for (auto it = pieces.begin(); it != pieces.end(); ++it)
+      if (!counts.count(it.key())) throw GenError{row + ": " + it.key() + " is not in the row's equipment"};
+    for (const auto& e : data->Equipment().Equipments) AddChild(shell["children"][1], Piece(e.Id, poses[e.Id][used[e.Id]++]));
+    AddChild(buildings, std::move(shell));
+  }
+
+  // Anchors: each list a group of points under MapPoint; single points direct children.
+  Json mapPoint = Obj("MapPoint", {});
+  Json mp = Json{{"type", "MapPoint"}};
+  NavBuild nav;
+  const Json navSrc = src.value("nav", Json::array());
+  for (const Json& line : navSrc) {
+    const int mask = line.value("mask", kOutdoor);
+    int prev = -1;
+    for (const Json& p : line.at("line")) {
+      const int id = nav.Add(ReadXZ(p, "nav line"), mask);
+      if (std::find(nav.lineNodes.begin(), nav.lineNodes.end(), id) == nav.lineNodes.end()) nav.lineNodes.push_back(id);
+      if (prev > 0) nav.Edge(prev, id);
+      prev = id;
+    }
+  }
+  const Json points = src.at("points");
+  for (auto it = points.begin(); it != points.end(); ++it) {
+    const std::string field = it.key();
+    const Json& spec = it.value();
+    if (field == "NpcNode" || field == "StudentNode" || field == "TemporaryStudentNode") continue;
+    std::vector<Vec3> pts;
+    if (spec.is_object()) {
+      pts = FacilityPoints(spec, feet, field, field == "ShopPayNode");
+    } else if (spec.is_array() && !spec.empty() && spec[0].is_number()) {  // a single point
+      const Vec3 p = ReadXZ(spec, field);
+      Json o = Obj(field, p);
+      mp[field] = field;
+      AddChild(mapPoint, std::move(o));
+      if (field != "OutPos") nav.JoinNearest(nav.Add(p, kOutdoor), kOutdoor);
+      continue;
+    } else {
+      for (const Json& p : spec) pts.push_back(ReadXZ(p, field));
+    }
+    Json group = Obj(field, {});
+    for (size_t i = 0; i < pts.size(); ++i) AddChild(group, Obj(field + std::to_string(i), pts[i]));
+    mp[field] = field;
+    AddChild(mapPoint, std::move(group));
+    if (field == "PickNode") continue;
+    if (field == "TemporaryCarPos") {
+      if (pts.size() > 2) nav.JoinNearest(nav.Add(pts[2] + Vec3{0, 0, -3}, kOutdoor), kOutdoor);
+      continue;
+    }
+    if (IsCarPath(field)) continue;
+    if (field == "ShopPayNode") {
+      // The cashier queue from entry 0, inside the shop, hung on the shop's way in.
+      int prev = -1;
+      for (const Vec3& p : pts) {
+        const int id = nav.Add(p, kInside);
+        if (prev > 0) nav.Edge(prev, id);
+        else nav.JoinNearest(id, kInside);
+        prev = id;
+      }
+      continue;
+    }
+    if (IsFacilityList(field) && pts.size() >= 2) {
+      const int in = nav.Add(pts[0], kJunction), out = nav.Add(pts[1], kJunction);
+      nav.JoinNearest(in, kOutdoor);
+      nav.JoinNearest(out, kOutdoor);
+      nav.Edge(in, out);
+      nav.lineNodes.push_back(in);  // the interior hangs on the way in
+      int prev = in;
+      for (size_t i = 2; i < pts.size(); ++i) {
+        const int id = nav.Add(pts[i], kInside);
+        nav.Edge(prev, id);
+        prev = id;
+      }
+      continue;
+    }
+    for (const Vec3& p : pts) nav.JoinNearest(nav.Add(p, kOutdoor), kOutdoor);
+  }
+  mp["NpcNode"] = "../NpcNode";
+  mp["StudentNode"] = "../StudentNode";
+  mp["TemporaryStudentNode"] = "../TemporaryStudentNode";
+  AddComponent(mapPoint, std::move(mp));
+
+  Json root = Obj(name, {});
+  AddComponent(root, Json{{"type", "Map"}, {"Buildings", "Buildings"}});
+  AddChild(root, std::move(buildings));
+  AddChild(root, std::move(mapPoint));
+  for (const char* n : {"NpcNode", "StudentNode", "TemporaryStudentNode"}) AddChild(root, Obj(n, {}));
+  Json gm = Obj("GameManager", {});
+  AddComponent(gm, Json{{"type", "GameManager"}, {"DefaultExp", kDefaultExp[mapIndex]}, {"objMiniGame", "../MiniGame"},
+                        {"objMiniGame3", "../MiniGame3"}});
+  AddChild(root, std::move(gm));
+  AddChild(root, Camera(src));
+  for (const char* n : {"MiniGame", "MiniGame3"}) {
+    Json o = Obj(n, {});
+    o["active"] = false;
+    AddChild(root, std::move(o));
+  }
+  AddChild(root, Scenery(src));
+
+  Json scene = Json::object();
+  scene["name"] = name;
+  scene["objects"] = Json::array({std::move(root)});
+  scene["navigation"] = Json{{"snapDistance", 1.0}, {"nodes", std::move(nav.nodes)}, {"edges", std::move(nav.edges)}};
+  return scene;
+}
+
+// ---- bundles --------------------------------------------------------------------------------
+
+Json Clip(const std::string& name, double length, bool loop) {
+  return Json{{"name", name}, {"length", length}, {"loop", loop}};
+}
+
+Json StaffTemplate(const std::string& name) {
+  const bool male = name.size() > 2 && name.substr(name.find('_') + 1) == "1";
+  std::string type = "Staff";
+  if (name.starts_with(kReceptionistPrefix)) type = "Receptionist";
+  if (name.starts_with(kSaleManPrefix)) type = "SaleMan";
+  Json root = Obj(name, {}, kModelLayer);
+  root["transform"]["scale"] = V(0.01, 0.01, 0.01);
+  AddComponent(root, Json{{"type", type}});
+  Json clips = Json::array();
+  clips.push_back(Clip("idle1", 2.0, true));
+  clips.push_back(Clip("idle2", 2.4, false));
+  clips.push_back(Clip("sitidle1", 3.0, true));
+  if (type == "Receptionist") clips.push_back(Clip("usepc2", 2.0, true));
+  if (type == "SaleMan") clips.push_back(Clip("usesomething", 2.0, true));
+  AddComponent(root, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
+  AddComponent(root, Json{{"type", "CapsuleCollider"}, {"radius", 30}, {"height", 170}, {"center", V(0, 85, 0)}});
+  // Coats by trade, so staff read apart from students.
+  std::string coat = "#2c3e50";
+  if (name.starts_with("chushi") || name.starts_with("yisheng")) coat = "#f5f5f5";
+  if (name.starts_with("qiantai") || name.starts_with("shouyinyuan")) coat = "#c0392b";
+  if (name.starts_with("weixiugong")) coat = "#2f5fa8";
+  if (name.starts_with("zhidaoyuan")) coat = "#e67e22";
+  if (name.starts_with("laoshi")) coat = "#6d4c41";
+  Json body = Obj("body", {}, kModelLayer);
+  AddComponent(body, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Figure"}, {"height", 170},
+                          {"color", coat}, {"headColor", male ? "#e8c39e" : "#f1d0b5"}});
+  AddChild(root, std::move(body));
+  Json shadow = Obj("yingzi", {0, 0.5, 0}, kModelLayer);
+  AddComponent(shadow, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
+                            {"size", Json::array({70, 70})}, {"color", "#00000040"}});
+  AddChild(root, std::move(shadow));
+  return root;
+}
+
+std::string Text(const Json& j) { return j.dump(1) + "\n"; }
+
+}  // namespace
+
+bool PrepareTables(const std::filesystem::path& contentDir, std::string& error) {
+  GF::RegisterGameDataRows();
+  GF::RegisterAllComponentTypes();
+  GF::DataTableManager& tables = GF::DataTableManager::Instance();
+  tables.SetContentRoot(contentDir);
+  for (const char* t : {"Building", "Equipment", "Staff"}) {
+    GF::TableLoadResult r = tables.LoadFromFile(t);
+    if (!r.ok) {
+      error = r.error;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string GenerateScene(const Json& source, std::string& error) {
+  try {
+    return Text(BuildScene(source));
+  } catch (const GenError& e) {
+    error = ReadStr(source, "name", "?") + ": " + e.message;
+  } catch (const std::exception& e) {
+    error = ReadStr(source, "name", "?") + ": " + e.what();
+  }
+  return {};
+}
+
+std::map<std::string, std::string> GenerateBundles() {
+  std::map<std::string, std::string> out;
+  const auto* staff = GF::DataTableManager::Instance().GetDataTable<GF::DRStaff>();
+  if (staff)
+    for (const GF::DRStaff* row : staff->GetAllDataRows()) {
+      if (row->Id() == kPasserByStaffRow) continue;
+      for (const std::string& n : row->Name()) out["character/" + n + ".json"] = Text(StaffTemplate(n));
+    }
+  Json smoke = Obj("smoke", {});
+  AddComponent(smoke, Json{{"type", "ParticleSystemMarker"}, {"duration", 3}, {"playOnAwake", true}, {"color", "#d0d0d0c0"},
+                           {"size", 2}});
+  out["effect/smoke.json"] = Text(smoke);
+  Json noStaff = Obj("noStaff", {}, kModelLayer);
+  Json pole = Obj("gan", {}, kModelLayer);
+  AddComponent(pole, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Cylinder"}, {"radius", 0.05},
+                          {"height", 2.2}, {"color", "#7f8c8d"}});
+  AddChild(noStaff, std::move(pole));
+  Json sign = Obj("pai", {0, 2.2, 0}, kModelLayer);
+  AddComponent(sign, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Box"}, {"size", V(0.8, 0.8, 0.1)},
+                          {"color", "#e74c3c"}, {"roofColor", "#ffffff"}});
+  AddChild(noStaff, std::move(sign));
+  out["other/noStaff.json"] = Text(noStaff);
+  return out;
+}
+
+}  // namespace scenes

@@ -1,0 +1,28 @@
+// The map scenes' generator and validator. The generator turns a compact source (building poses
+// and looks, piece poses, anchor lists, walkway polylines) into the full scene the game loads; the
+// validator checks a scene against the design tables and the rules of scene_rules.hpp.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.hpp"
+
+namespace scenes {
+
+// Loads the Building, Equipment and Staff tables from contentDir and registers every component
+// type; false (with the reason) when a table does not load.
+bool PrepareTables(const std::filesystem::path& contentDir, std::string& error);
+
+// The scene text for one source (deterministic: the same source gives the same bytes).
+std::string GenerateScene(const eng::Json& source, std::string& error);
+// The bundle assets the scenes rely on: relative path under AssetBundle/Android -> text.
+std::map<std::string, std::string> GenerateBundles();
+
+// Every fault of a scene, each naming the file and the object. mapIndex 0..2.
+std::vector<std::string> CheckScene(const eng::Json& scene, const std::string& file, int mapIndex);
+// Every fault of the generated bundle assets under bundleRoot (AssetBundle/Android).
+std::vector<std::string> CheckBundles(const std::filesystem::path& bundleRoot);
+
+}  // namespace scenes
