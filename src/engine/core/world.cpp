@@ -341,9 +341,12 @@ void World::RunFixedSteps(float gameDelta) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (!c || !c->IsActiveAndEnabled()) continue;
-      EnsureStarted(c);
-      if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
+      if (!c || !Live(c)) continue;
+      if (!c->started_) {
+        EnsureStarted(c);
+        if (components_[i] != c) continue;  // Start freed it
+      }
+      if (Live(c)) GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
       if (components_[i] == c) UnlistIfHookless(c);  // unless the hook freed it
     }
     RunPhase(Phase::FixedStep);
@@ -355,9 +358,12 @@ void World::RunUpdates() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    EnsureStarted(c);
-    if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
+    if (!c || !Live(c)) continue;
+    if (!c->started_) {
+      EnsureStarted(c);
+      if (components_[i] != c) continue;  // Start freed it
+    }
+    if (Live(c)) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
     if (components_[i] == c) UnlistIfHookless(c);
   }
 }
@@ -366,7 +372,7 @@ void World::RunLateUpdates() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) {
+    if (c && c->started_ && Live(c)) {
       GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
       if (components_[i] == c) UnlistIfHookless(c);
     }

@@ -139,6 +139,10 @@ class World {
   void CompactObjects();
   void NotifyDisabled(Component& c, bool objectDeactivated);
   static void EnsureStarted(Component* c);
+  // Component::IsActiveAndEnabled, inline for the per-frame loops.
+  static bool Live(const Component* c) {
+    return c->enabled_ && !c->destroying_ && c->owner_ && c->owner_->activeInHierarchy_;
+  }
   // Out of the update list (freed, or started with no per-frame hook).
   void Unlist(Component* c);
   void UnlistIfHookless(Component* c);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -306,6 +307,24 @@ TEST_F(WorldTest, ComponentLookupsInChildrenAndParents) {
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{ra1, rb}));
   EXPECT_EQ(a1->GetComponentInParent<Recorder>(), ra1);
+}
+
+// A Start that frees its own component at once, whether Start runs before the first fixed step
+// or before the first update: the frame goes on without touching the freed component.
+TEST_F(WorldTest, AStartThatFreesItsOwnComponentAtOnceLeavesTheFrameSound) {
+  struct Vanishing : Component {
+    void Start() override { GameObject::DestroyImmediate(this); }
+  };
+  for (double dt : {0.05, 0.01}) {
+    GameObject* go = world.CreateObject("Vanishing");
+    go->AddComponent<Vanishing>();
+    auto* next = go->AddComponent<Named>(&trace, "next");
+    world.Step(dt);
+    EXPECT_EQ(go->GetComponent<Vanishing>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Named>(), next);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "next:Update"), trace.end());
+    trace.clear();
+  }
 }
 
 // Lookups by a base class, a final class and an interface a component also implements, on more
