@@ -173,15 +173,30 @@ void WorldPainter::Draw(eng::World& world, const Viewport& viewport) {
   });
   const SDL_Rect clip{viewport.x, viewport.y, viewport.width, viewport.height};
   SDL_RenderSetClipRect(renderer_, &clip);
-  std::vector<int> indices;
+  // Consecutive faces that share a texture and a blend mode are one call, in the same order.
+  SDL_Texture* texture = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+  auto flush = [&] {
+    if (!batchIndices_.empty())
+      SDL_RenderGeometry(renderer_, texture, batchPoints_.data(), static_cast<int>(batchPoints_.size()),
+                         batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+    batchPoints_.clear();
+    batchIndices_.clear();
+  };
   for (const Face& f : faces_) {
-    indices.clear();
-    for (int i = 1; i + 1 < static_cast<int>(f.points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_SetRenderDrawBlendMode(renderer_, f.points[0].color.a >= 255 && !f.texture ? SDL_BLENDMODE_NONE
-                                                                                      : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, f.texture, f.points.data(), static_cast<int>(f.points.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    const SDL_BlendMode mode = f.points[0].color.a >= 255 && !f.texture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != blend || f.texture != texture) {
+      flush();
+      if (mode != blend) SDL_SetRenderDrawBlendMode(renderer_, mode);
+      blend = mode;
+      texture = f.texture;
+    }
+    const int base = static_cast<int>(batchPoints_.size());
+    batchPoints_.insert(batchPoints_.end(), f.points.begin(), f.points.end());
+    for (int i = 1; i + 1 < static_cast<int>(f.points.size()); ++i)
+      batchIndices_.insert(batchIndices_.end(), {base, base + i, base + i + 1});
   }
+  flush();
 }
 
 }  // namespace fe

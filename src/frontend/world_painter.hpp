@@ -42,6 +42,9 @@ class WorldPainter {
   TextCache& texts_;
   Viewport viewport_;
   std::vector<Face> faces_;
+  // Runs of faces with one texture and blend mode go to SDL in one call; kept between frames.
+  std::vector<SDL_Vertex> batchPoints_;
+  std::vector<int> batchIndices_;
 };
 
 }  // namespace fe

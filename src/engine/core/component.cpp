@@ -1,9 +1,12 @@
 #include "engine/core/component.hpp"
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 
 namespace eng {
+
+Component::~Component() { GuardFrame::Forget(this); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }

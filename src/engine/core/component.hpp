@@ -22,7 +22,7 @@ class RoutineHandle;  // engine/core/routine.hpp
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
   Component* AsComponent() final { return this; }
 
   GameObject& gameObject() const { return *owner_; }

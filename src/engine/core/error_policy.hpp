@@ -52,12 +52,35 @@ class NonStrictScope {
 // Readable name of a C++ type.
 std::string TypeName(const std::type_info& type);
 
+// A guarded call running on this thread, innermost first. fn may free its own component at once
+// (DestroyImmediate) before it throws: the component's destructor clears its frames, so the fault
+// is then handled as work of no component. Cheaper than a weak reference on every hook call.
+class GuardFrame {
+ public:
+  explicit GuardFrame(Component* c) : component_(c), outer_(innermost_) { innermost_ = this; }
+  ~GuardFrame() { innermost_ = outer_; }
+  GuardFrame(const GuardFrame&) = delete;
+  GuardFrame& operator=(const GuardFrame&) = delete;
+  // The component, or null once it was freed.
+  Component* Get() const { return component_; }
+  // Called as c is freed.
+  static void Forget(const Component* c) {
+    for (GuardFrame* f = innermost_; f; f = f->outer_)
+      if (f->component_ == c) f->component_ = nullptr;
+  }
+
+ private:
+  Component* component_;
+  GuardFrame* outer_;
+  static inline thread_local GuardFrame* innermost_ = nullptr;
+};
+
 // Runs fn on behalf of c under the policy. Returns false when fn threw, or when c was disabled by
 // an earlier fault (then fn is not called).
 template <class Fn>
 bool GuardComponentCall(Component& c, std::string_view hook, std::string_view detail, Fn&& fn) {
   if (c.Faulted()) return false;
-  Ref<Component> owner(&c);  // fn may free its own component before it throws
+  GuardFrame owner(&c);
   try {
     std::forward<Fn>(fn)();
     return true;

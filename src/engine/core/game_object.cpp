@@ -31,6 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   raw->id_ = world_->NextComponentId();
   components_.push_back(std::move(c));
+  world_->ShapeChanged();
   world_->Register(raw);
   if (world_->Instantiating() || !activeInHierarchy_) return;
   raw->awoken_ = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/component_cast.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
@@ -61,7 +62,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -69,7 +70,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Pre-order from this object; inactive objects only when includeInactive.
@@ -122,7 +123,7 @@ class GameObject final : public Object {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_.Children()) ch->gameObject().CollectInChildren<T>(out, includeInactive);
   }
   void BeforeReparent();

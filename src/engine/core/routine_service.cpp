@@ -65,7 +65,7 @@ void RoutineService::Resume(RoutineTask& task) {
   task.wait = WaitKind::None;
   task.pred = nullptr;
   task.running = true;
-  Ref<Component> owner(task.owner);  // the routine may free its own component
+  GuardFrame owner(task.owner);  // the routine may free its own component
   task.current.resume();
   task.running = false;
   std::exception_ptr error = std::exchange(task.error, nullptr);

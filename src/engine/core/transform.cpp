@@ -67,6 +67,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   go.BeforeReparent();
   Detach();
   parent_ = parent;
+  go.world().ShapeChanged();
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(wp);
@@ -84,6 +85,7 @@ void Transform::Detach() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  gameObject().world().ShapeChanged();
 }
 
 Transform* Transform::Root() {

@@ -1,6 +1,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +56,7 @@ World::~World() {
   }
   CompactObjects();
   pendingDestroy_.clear();
+  byIndex_.clear();  // lookups while services go take the map, as they always did
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
     for (auto& [type, svc] : services_) {
       if (svc.get() == *it) {
@@ -64,6 +66,7 @@ World::~World() {
     }
   }
   services_.clear();
+  byIndex_.clear();
   scenes_.reset();
   auto& live = LiveWorlds();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -81,11 +84,17 @@ World& World::Current() {
 
 bool World::HasCurrent() { return g_current != nullptr; }
 
+size_t World::NextServiceIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* go = owned.get();
   go->worldIndex_ = objects_.size();
   objects_.push_back(std::move(owned));
+  ShapeChanged();
   if (parent) {
     go->transform_.parent_ = parent;
     parent->children_.push_back(&go->transform_);
@@ -150,6 +159,7 @@ void World::EndInstantiate(GameObject* root) {
 void World::Destroy(Object* target) {
   if (!target || target->destroying_) return;
   target->destroying_ = true;
+  ShapeChanged();
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     // Children go with it; mark them so lookups skip them this frame.
     std::vector<Transform*> stack(go->transform().Children().begin(), go->transform().Children().end());
@@ -178,6 +188,7 @@ void World::DestroyAfter(Object* target, double gameSeconds) {
 void World::DestroyImmediate(Object* target) {
   if (!target) return;
   target->destroying_ = true;
+  ShapeChanged();
   if (auto* go = dynamic_cast<GameObject*>(target)) {
     TearDown(go);
     FreeObject(go);
@@ -189,6 +200,7 @@ void World::DestroyImmediate(Object* target) {
     auto& v = owner.components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
   }
+  ShapeChanged();
 }
 
 void World::NotifyHierarchyChanged(GameObject& go, Transform* formerParent) {
@@ -201,6 +213,7 @@ void World::NotifyDisabled(Component& c, bool objectDeactivated) {
 
 void World::TearDownComponent(Component* c) {
   c->destroying_ = true;
+  ShapeChanged();
   if (c->enableCalled_) {
     c->enableCalled_ = false;
     c->OnDisable();
@@ -248,6 +261,7 @@ void World::FreeObject(GameObject* go) {
   // Leaves a hole that CompactObjects closes before any hook can see the list again.
   objects_[go->worldIndex_].reset();  // frees the object, its components and its life token
   ++objectHoles_;
+  ShapeChanged();
 }
 
 void World::CompactObjects() {
@@ -330,9 +344,12 @@ void World::RunFixedSteps(float gameDelta) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (!c || !c->IsActiveAndEnabled()) continue;
-      EnsureStarted(c);
-      if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
+      if (!c || !Live(c)) continue;
+      if (!c->started_) {
+        EnsureStarted(c);
+        if (components_[i] != c) continue;  // Start freed it
+      }
+      if (Live(c)) GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
       if (components_[i] == c) UnlistIfHookless(c);  // unless the hook freed it
     }
     RunPhase(Phase::FixedStep);
@@ -344,9 +361,12 @@ void World::RunUpdates() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    EnsureStarted(c);
-    if (c->IsActiveAndEnabled()) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
+    if (!c || !Live(c)) continue;
+    if (!c->started_) {
+      EnsureStarted(c);
+      if (components_[i] != c) continue;  // Start freed it
+    }
+    if (Live(c)) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
     if (components_[i] == c) UnlistIfHookless(c);
   }
 }
@@ -355,7 +375,7 @@ void World::RunLateUpdates() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) {
+    if (c && c->started_ && Live(c)) {
       GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
       if (components_[i] == c) UnlistIfHookless(c);
     }

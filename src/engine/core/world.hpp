@@ -72,16 +72,22 @@ class World {
 
   template <class T>
   T& Service() {
+    const size_t index = ServiceIndex<T>();
+    if (index < byIndex_.size() && byIndex_[index]) return static_cast<T&>(*byIndex_[index]);
     auto it = services_.find(typeid(T));
     if (it != services_.end()) return static_cast<T&>(*it->second);
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     serviceOrder_.push_back(owned.get());
     services_.emplace(typeid(T), std::move(owned));
+    if (index >= byIndex_.size()) byIndex_.resize(index + 1, nullptr);
+    byIndex_[index] = &ref;
     return ref;
   }
   template <class T>
   T* FindService() const {
+    const size_t index = ServiceIndex<T>();
+    if (index < byIndex_.size() && byIndex_[index]) return static_cast<T*>(byIndex_[index]);
     auto it = services_.find(typeid(T));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
@@ -100,6 +106,10 @@ class World {
   std::filesystem::path contentDir;
 
   uint64_t NextComponentId() { return ++lastComponentId_; }
+  // Changes whenever a component is added or destroyed or an object changes parent: what a
+  // GetComponent or a parent walk found before may be cached until it changes.
+  const uint64_t& ShapeStamp() const { return shapeStamp_; }
+  void ShapeChanged() { ++shapeStamp_; }
 
   // Components created while instantiating a template wait for the whole tree before Awake.
   void BeginInstantiate() { ++instantiating_; }
@@ -129,6 +139,10 @@ class World {
   void CompactObjects();
   void NotifyDisabled(Component& c, bool objectDeactivated);
   static void EnsureStarted(Component* c);
+  // Component::IsActiveAndEnabled, inline for the per-frame loops.
+  static bool Live(const Component* c) {
+    return c->enabled_ && !c->destroying_ && c->owner_ && c->owner_->activeInHierarchy_;
+  }
   // Out of the update list (freed, or started with no per-frame hook).
   void Unlist(Component* c);
   void UnlistIfHookless(Component* c);
@@ -146,8 +160,18 @@ class World {
   std::vector<TimedDestroy> timedDestroys_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
+  // Services by a number each service type draws once: a lookup on hot paths (layout reads the
+  // screen metrics at every root) without hashing a type name.
+  std::vector<WorldService*> byIndex_;
+  static size_t NextServiceIndex();
+  template <class T>
+  static size_t ServiceIndex() {
+    static const size_t index = NextServiceIndex();
+    return index;
+  }
   std::unique_ptr<SceneManager> scenes_;
   uint64_t lastComponentId_ = 0;
+  uint64_t shapeStamp_ = 0;
   int instantiating_ = 0;
   bool componentsDirty_ = false;
 };

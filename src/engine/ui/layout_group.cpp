@@ -60,9 +60,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 
 void LayoutGroup::PlaceChild(RectTransform& child, float left, float top, Vec2 size) {
   const Vec2 pivot = child.Pivot();
-  child.SetAnchors({0, 1}, {0, 1});
-  child.SetSizeDelta(size);
-  child.SetAnchoredPosition({left + pivot.x * size.x, -(top + (1 - pivot.y) * size.y)});
+  child.SetLayout({0, 1}, {0, 1}, size, {left + pivot.x * size.x, -(top + (1 - pivot.y) * size.y)});
 }
 
 Vec2 LayoutGroup::ChildSize(RectTransform& child, bool preferWidth, bool preferHeight) {

@@ -9,18 +9,27 @@
 namespace eng {
 namespace {
 
+// The enabled components of type T on go, without collecting them first (a pass visits every node).
+template <class T, class Fn>
+void ForEachEnabled(GameObject& go, Fn&& fn) {
+  const auto& components = go.Components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
+    if (c->IsDestroying()) continue;
+    if (T* t = ComponentCast<T>(c); t && t->Enabled()) fn(*t);
+  }
+}
+
 void FitFromLeaves(GameObject& go) {
   if (!go.ActiveInHierarchy()) return;
   for (Transform* ch : go.transform().Children()) FitFromLeaves(ch->gameObject());
-  for (auto* fitter : go.GetComponents<ContentSizeFitter>())
-    if (fitter->Enabled()) fitter->Fit();
+  ForEachEnabled<ContentSizeFitter>(go, [](ContentSizeFitter& fitter) { fitter.Fit(); });
 }
 
 void ArrangeFromTop(GameObject& go) {
   if (!go.ActiveInHierarchy()) return;
   if (auto* rt = go.GetComponent<RectTransform>()) rt->SyncSelf();
-  for (auto* group : go.GetComponents<LayoutGroup>())
-    if (group->Enabled()) group->Arrange();
+  ForEachEnabled<LayoutGroup>(go, [](LayoutGroup& group) { group.Arrange(); });
   for (Transform* ch : go.transform().Children()) ArrangeFromTop(ch->gameObject());
 }
 

@@ -47,6 +47,29 @@ void RectTransform::EnsureLayout() const {
   if (ui_ && ui_->LayoutPending()) ui_->EnsureLayout(gameObject());
 }
 
+template <class Apply>
+void RectTransform::Change(Apply&& apply) {
+  // Neither sync changes the parent's rectangle: it is worked out once for both.
+  std::optional<UiRect> parentRect;
+  bool hasParent = false;
+  const auto sync = [&] {
+    if (!awake_) return;
+    if (DrivenByCanvas()) return SyncToScreen();
+    if (!parentRect) {
+      const RectTransform* p = ParentRect();
+      hasParent = p != nullptr;
+      parentRect = p ? p->RectNow() : UiRect{};
+    }
+    SyncIn(hasParent ? &*parentRect : nullptr);
+  };
+  sync();  // take in a pending Transform move under the old values first
+  const auto before = std::tie(anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, anchoredExplicit_);
+  const std::tuple<Vec2, Vec2, Vec2, Vec2, Vec2, bool> was = before;
+  apply();
+  sync();  // then place the object by the new ones
+  if (was != before) MarkDirty();
+}
+
 Vec2 RectTransform::AnchorMin() const {
   EnsureLayout();
   return anchorMin_;
@@ -83,6 +106,16 @@ void RectTransform::SetSizeDelta(Vec2 v) {
   Change([&] { sizeDelta_ = v; });
 }
 
+void RectTransform::SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition) {
+  Change([&] {
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    sizeDelta_ = sizeDelta;
+    anchoredPosition_ = anchoredPosition;
+    anchoredExplicit_ = true;
+  });
+}
+
 Vec2 RectTransform::AnchoredPosition() {
   EnsureLayout();
   SyncSelf();
@@ -96,24 +129,24 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
   });
 }
 
-void RectTransform::Change(const std::function<void()>& apply) {
-  SyncSelf();  // take in a pending Transform move under the old values first
-  const auto before = std::tie(anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, anchoredExplicit_);
-  const std::tuple<Vec2, Vec2, Vec2, Vec2, Vec2, bool> was = before;
-  apply();
-  SyncSelf();  // then place the object by the new ones
-  if (was != before) MarkDirty();
+const RectTransform::Links& RectTransform::LinksNow() const {
+  if (!shapeStamp_) shapeStamp_ = &gameObject().world().ShapeStamp();
+  const uint64_t stamp = *shapeStamp_;
+  if (links_.stamp != stamp) {
+    const GameObject& go = gameObject();
+    const Transform* p = go.transform().Parent();
+    links_ = {stamp, p ? p->gameObject().GetComponent<RectTransform>() : nullptr, go.GetComponent<Canvas>()};
+  }
+  return links_;
 }
 
-RectTransform* RectTransform::ParentRect() const {
-  Transform* p = transform().Parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
-}
+RectTransform* RectTransform::ParentRect() const { return LinksNow().parent; }
 
-bool RectTransform::DrivenByCanvas() const {
-  auto* canvas = gameObject().GetComponent<Canvas>();
-  return canvas && canvas->Enabled() && canvas->IsRootCanvas();
-}
+namespace {
+bool IsRootCanvas(const Canvas* canvas) { return canvas && canvas->Enabled() && canvas->IsRootCanvas(); }
+}  // namespace
+
+bool RectTransform::DrivenByCanvas() const { return IsRootCanvas(LinksNow().canvas); }
 
 Vec2 RectTransform::Size() const {
   EnsureLayout();
@@ -121,9 +154,12 @@ Vec2 RectTransform::Size() const {
 }
 
 Vec2 RectTransform::SizeNow() const {
-  if (awake_ && DrivenByCanvas()) return UiSpace::Size();
-  Vec2 parentSize{};
-  if (RectTransform* p = ParentRect()) parentSize = p->SizeNow();
+  const Links links = LinksNow();
+  if (awake_ && IsRootCanvas(links.canvas)) return UiSpace::Size();
+  return SizeIn(links.parent ? links.parent->SizeNow() : Vec2{});
+}
+
+Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
   return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
           parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
@@ -141,36 +177,46 @@ UiRect RectTransform::Rect() const {
 }
 
 UiRect RectTransform::RectNow() const {
-  const Vec2 s = SizeNow();
-  const Vec2 pivot = awake_ && DrivenByCanvas() ? Vec2{0.5f, 0.5f} : pivot_;
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  const Links links = LinksNow();
+  if (awake_ && IsRootCanvas(links.canvas)) {
+    const Vec2 s = UiSpace::Size();
+    return {-0.5f * s.x, -0.5f * s.y, s.x, s.y};
+  }
+  const Vec2 s = SizeIn(links.parent ? links.parent->SizeNow() : Vec2{});
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  RectTransform* p = ParentRect();
-  if (!p) return {};
-  const UiRect pr = p->RectNow();
+Vec2 RectTransform::AnchorReference(const UiRect* pr) const {
+  if (!pr) return {};
   const Vec2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
                anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
-  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+  return {pr->x + pr->width * a.x, pr->y + pr->height * a.y};
 }
 
 void RectTransform::SyncSelf() {
   if (!awake_) return;
+  if (DrivenByCanvas()) return SyncToScreen();
+  const RectTransform* p = ParentRect();
+  const UiRect pr = p ? p->RectNow() : UiRect{};
+  SyncIn(p ? &pr : nullptr);
+}
+
+void RectTransform::SyncToScreen() {
+  // A root canvas covers the screen in UI space: centred on it, unrotated, unscaled.
   Transform& t = transform();
-  if (DrivenByCanvas()) {
-    // A root canvas covers the screen in UI space: centred on it, unrotated, unscaled.
-    const Vec2 size = UiSpace::Size();
-    const Vec3 centre{size.x * 0.5f, size.y * 0.5f, 0};
-    if (!Approx(t.Position(), centre, 1e-4f)) t.SetPosition(centre);
-    if (Quat::Angle(t.LocalRotation(), Quat::Identity()) > 1e-3f) t.SetLocalRotation(Quat::Identity());
-    if (!(t.LocalScale() == Vec3::One())) t.SetLocalScale(Vec3::One());
-    const Vec3 lp = t.LocalPosition();
-    lastLocal_ = {lp.x, lp.y};
-    synced_ = true;
-    return;
-  }
-  const Vec2 ref = AnchorReference();
+  const Vec2 size = UiSpace::Size();
+  const Vec3 centre{size.x * 0.5f, size.y * 0.5f, 0};
+  if (!Approx(t.Position(), centre, 1e-4f)) t.SetPosition(centre);
+  if (Quat::Angle(t.LocalRotation(), Quat::Identity()) > 1e-3f) t.SetLocalRotation(Quat::Identity());
+  if (!(t.LocalScale() == Vec3::One())) t.SetLocalScale(Vec3::One());
+  const Vec3 lp = t.LocalPosition();
+  lastLocal_ = {lp.x, lp.y};
+  synced_ = true;
+}
+
+void RectTransform::SyncIn(const UiRect* parentRect) {
+  Transform& t = transform();
+  const Vec2 ref = AnchorReference(parentRect);
   const Vec3 lp = t.LocalPosition();
   const bool movedOutside = synced_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y);
   if ((!synced_ && !anchoredExplicit_) || movedOutside) {

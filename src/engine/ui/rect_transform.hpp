@@ -18,6 +18,7 @@
 
 namespace eng {
 
+class Canvas;
 class UiSystem;
 
 class RectTransform : public Component {
@@ -42,6 +43,8 @@ class RectTransform : public Component {
   Vec2 Size() const;
   // Sets the size delta so that the rectangle has this size under its present anchors.
   void SetSize(Vec2 size);
+  // Anchors, size delta and anchored position in one change (a layout group placing a child).
+  void SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition);
   // This rectangle in its own local space (relative to the pivot).
   UiRect Rect() const;
 
@@ -78,14 +81,29 @@ class RectTransform : public Component {
     RectTransform* owner = nullptr;
     void OnLocalPositionChanged() override { owner->MarkDirty(); }
   };
+  // The parent's rectangle and this object's canvas: a pass asks for them at every level of every
+  // size it works out, so they are looked up again only after the world's shape changed.
+  struct Links {
+    uint64_t stamp = ~uint64_t{0};
+    RectTransform* parent = nullptr;
+    Canvas* canvas = nullptr;
+  };
+  const Links& LinksNow() const;
   // A dirty tree is laid out before a read.
   void EnsureLayout() const;
   void MarkDirty();
   Vec2 SizeNow() const;
   UiRect RectNow() const;
   bool DrivenByCanvas() const;
-  Vec2 AnchorReference() const;
-  void Change(const std::function<void()>& apply);
+  // The size under a parent of parentSize (when no canvas drives this one).
+  Vec2 SizeIn(Vec2 parentSize) const;
+  // Where the anchored position is measured from, inside the parent's rectangle (none: the origin).
+  Vec2 AnchorReference(const UiRect* parentRect) const;
+  // SyncSelf with the parent's rectangle already worked out.
+  void SyncIn(const UiRect* parentRect);
+  void SyncToScreen();
+  template <class Apply>
+  void Change(Apply&& apply);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -97,6 +115,8 @@ class RectTransform : public Component {
   bool awake_ = false;
   Vec2 lastLocal_{};  // the local position this component last wrote or accepted
   UiSystem* ui_ = nullptr;  // set when awake
+  mutable Links links_;
+  mutable const uint64_t* shapeStamp_ = nullptr;  // the world's, kept at hand
   PositionWatch positionWatch_;
 };
 

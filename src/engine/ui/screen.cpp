@@ -36,17 +36,24 @@ void UiSpace::SetReference(Vec2 resolution, float matchWidthOrHeight) {
   ScreenChanged();
 }
 
-float UiSpace::ScaleFactor() {
-  const auto& m = Metrics();
-  // Blend in log space so that halving one ratio and doubling the other cancels out.
-  const float lw = std::log2(static_cast<float>(m.width) / m.referenceResolution.x);
-  const float lh = std::log2(static_cast<float>(m.height) / m.referenceResolution.y);
-  return std::exp2(Lerp(lw, lh, m.matchWidthOrHeight));
+float ScreenMetrics::ScaleFactor() const {
+  ScaleMemo& c = memo_;
+  if (c.width != width || c.height != height || !(c.reference == referenceResolution) ||
+      c.match != matchWidthOrHeight) {
+    // Blend in log space so that halving one ratio and doubling the other cancels out.
+    const float lw = std::log2(static_cast<float>(width) / referenceResolution.x);
+    const float lh = std::log2(static_cast<float>(height) / referenceResolution.y);
+    c = {width, height, referenceResolution, matchWidthOrHeight, std::exp2(Lerp(lw, lh, matchWidthOrHeight))};
+  }
+  return c.scale;
 }
 
+float UiSpace::ScaleFactor() { return Metrics().ScaleFactor(); }
+
 Vec2 UiSpace::Size() {
-  const float s = ScaleFactor();
-  return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
+  const ScreenMetrics& m = Metrics();
+  const float s = m.ScaleFactor();
+  return {static_cast<float>(m.width) / s, static_cast<float>(m.height) / s};
 }
 
 Vec2 UiSpace::ScreenToUi(Vec2 p) { return p / ScaleFactor(); }

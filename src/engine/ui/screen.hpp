@@ -14,6 +14,19 @@ class ScreenMetrics : public WorldService {
   int height = 1334;
   Vec2 referenceResolution{750, 1334};
   float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+
+  // Screen pixels per UI unit, worked out again only when one of the values above changed.
+  float ScaleFactor() const;
+
+ private:
+  struct ScaleMemo {
+    int width = -1;
+    int height = -1;
+    Vec2 reference{};
+    float match = 0;
+    float scale = 1;
+  };
+  mutable ScaleMemo memo_;
 };
 
 struct Screen {

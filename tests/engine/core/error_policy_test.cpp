@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/delayed_calls.hpp"
@@ -177,6 +178,54 @@ TEST(ErrorPolicy, AFaultInsideAnotherComponentsHookStopsAtTheFaultyOne) {
   EXPECT_EQ(caller->updates, 2);
   EXPECT_FALSE(caller->callee->Enabled());
   EXPECT_EQ(log.Count("Callee.routine threw: inner"), 1u) << "a faulted component's later faults are not news";
+}
+
+// A hook that frees its own component at once and then throws: the fault names no component
+// (there is none left to disable) and nothing reads the freed one (the test build checks memory).
+TEST(ErrorPolicy, AHookThatFreedItsOwnComponentAndThrewIsReportedWithoutIt) {
+  struct SelfFreeing : Component {
+    bool wholeObject = false;
+    void Update() override {
+      if (wholeObject)
+        GameObject::DestroyImmediate(&gameObject());
+      else
+        GameObject::DestroyImmediate(this);
+      throw std::runtime_error("gone");
+    }
+  };
+  struct Outer : Component {
+    Component* inner = nullptr;
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      if (inner) GuardComponentCall(*std::exchange(inner, nullptr), "Update", {}, [] { throw std::runtime_error("x"); });
+    }
+  };
+  for (bool wholeObject : {false, true}) {
+    World world;
+    GameObject* go = world.CreateObject("Self");
+    go->AddComponent<SelfFreeing>()->wholeObject = wholeObject;
+    auto* after = world.CreateObject("After")->AddComponent<Counter>();
+    NonStrictScope lenient;
+    ErrorLines errors;
+    world.RunFrames(3);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.lines[0], "Update threw: gone; the call is dropped");
+    EXPECT_EQ(after->updates, 3);
+  }
+  // Frames nest: a fault inside another component's hook still finds its own component.
+  World world;
+  auto* outer = world.CreateObject("Outer")->AddComponent<Outer>();
+  auto* inner = world.CreateObject("Inner")->AddComponent<Counter>();
+  outer->inner = inner;
+  NonStrictScope lenient;
+  ErrorLines errors;
+  world.RunFrames(2);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(errors.lines[0].rfind("'Inner' ", 0), 0u) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find("Counter.Update threw: x; the component is disabled"), std::string::npos);
+  EXPECT_TRUE(outer->Enabled());
+  EXPECT_FALSE(inner->Enabled());
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -305,6 +307,67 @@ TEST_F(WorldTest, ComponentLookupsInChildrenAndParents) {
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
   EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{ra1, rb}));
   EXPECT_EQ(a1->GetComponentInParent<Recorder>(), ra1);
+}
+
+// A Start that frees its own component at once, whether Start runs before the first fixed step
+// or before the first update: the frame goes on without touching the freed component.
+TEST_F(WorldTest, AStartThatFreesItsOwnComponentAtOnceLeavesTheFrameSound) {
+  struct Vanishing : Component {
+    void Start() override { GameObject::DestroyImmediate(this); }
+  };
+  for (double dt : {0.05, 0.01}) {
+    GameObject* go = world.CreateObject("Vanishing");
+    go->AddComponent<Vanishing>();
+    auto* next = go->AddComponent<Named>(&trace, "next");
+    world.Step(dt);
+    EXPECT_EQ(go->GetComponent<Vanishing>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Named>(), next);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "next:Update"), trace.end());
+    trace.clear();
+  }
+}
+
+// Lookups by a base class, a final class and an interface a component also implements, on more
+// component types than the lookup keeps answers for at once.
+class Shape : public Component {};
+class Square : public Shape {};
+struct Labelled {
+  virtual ~Labelled() = default;
+};
+class Circle final : public Shape, public Labelled {};
+class Plain : public Component {};
+template <int N>
+class Numbered : public Component {};
+
+template <int... N>
+void AddNumbered(GameObject* go, std::integer_sequence<int, N...>) {
+  (go->AddComponent<Numbered<N>>(), ...);
+}
+
+TEST_F(WorldTest, ComponentLookupsByBaseFinalAndInterfaceTypes) {
+  GameObject* go = world.CreateObject("Shapes");
+  auto* plain = go->AddComponent<Plain>();
+  auto* square = go->AddComponent<Square>();
+  auto* circle = go->AddComponent<Circle>();
+  GameObject* crowd = world.CreateObject("Crowd");
+  AddNumbered(crowd, std::make_integer_sequence<int, 40>{});
+  auto* last = crowd->AddComponent<Circle>();
+  for (int round = 0; round < 2; ++round) {  // answers learnt, then answers kept
+    EXPECT_EQ(go->GetComponent<Shape>(), square);
+    EXPECT_EQ(go->GetComponents<Shape>(), (std::vector<Shape*>{square, circle}));
+    EXPECT_EQ(go->GetComponent<Circle>(), circle);
+    EXPECT_EQ(go->GetComponent<Labelled>(), static_cast<Labelled*>(circle));
+    EXPECT_EQ(go->GetComponent<Plain>(), plain);
+    EXPECT_EQ(go->GetComponent<Component>(), plain);
+    EXPECT_EQ(go->GetComponent<Numbered<3>>(), nullptr);
+    EXPECT_EQ(crowd->GetComponent<Shape>(), last);
+    EXPECT_EQ(crowd->GetComponent<Labelled>(), static_cast<Labelled*>(last));
+    EXPECT_EQ(crowd->GetComponents<Component>().size(), 41u);
+    EXPECT_NE(crowd->GetComponent<Numbered<39>>(), nullptr);
+    EXPECT_EQ(crowd->GetComponent<Plain>(), nullptr);
+  }
+  GameObject::Destroy(square);  // pending destruction hides it at once
+  EXPECT_EQ(go->GetComponent<Shape>(), circle);
 }
 
 // ---- Templates ----

@@ -135,5 +135,60 @@ TEST_F(RectTransformTest, SetSizeKeepsTheAnchorsAndSizesTheRectangle) {
   EXPECT_EQ(rt->Size(), (Vec2{500, 60}));
 }
 
+// A rectangle's parent and canvas are kept between reads; every change of the tree's shape
+// must show in the next read.
+struct ShapeCase {
+  const char* name;
+  void (*change)(GameObject* canvas, GameObject* parent, GameObject* child);
+  Vec2 expected;  // the child's size after the change
+};
+
+class ShapeChangeTest : public RectTransformTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(ShapeChangeTest, ChildSizeFollowsTheTreeAfterTheChange) {
+  GameObject* parent = MakeWidget("Parent", canvas, {0, 0}, {200, 100}, false);
+  GameObject* child = MakeStretched("Child", parent);
+  auto* rt = child->GetComponent<RectTransform>();
+  rt->SetSizeDelta({-10, -20});
+  ASSERT_EQ(rt->Size(), (Vec2{190, 80}));
+  GetParam().change(canvas, parent, child);
+  EXPECT_EQ(rt->Size(), GetParam().expected);
+  world.Step(1.0 / 30);
+  EXPECT_EQ(rt->Size(), GetParam().expected);
+}
+
+const ShapeCase kShapeCases[] = {
+    {"MovedUnderTheCanvas",
+     [](GameObject* canvas, GameObject*, GameObject* child) { child->transform().SetParent(&canvas->transform(), false); },
+     {740, 1314}},
+    {"ParentRectangleDestroyed",
+     [](GameObject*, GameObject* parent, GameObject*) { GameObject::Destroy(parent->GetComponent<RectTransform>()); },
+     {-10, -20}},
+    {"ParentRectangleDestroyedAtOnce",
+     [](GameObject*, GameObject* parent, GameObject*) {
+       GameObject::DestroyImmediate(parent->GetComponent<RectTransform>());
+     },
+     {-10, -20}},
+    {"MovedUnderAPlainObjectThatThenGetsARectangle",
+     [](GameObject*, GameObject* parent, GameObject* child) {
+       GameObject* plain = GameObject::Create("Plain", &parent->transform());
+       child->transform().SetParent(&plain->transform(), false);
+       ASSERT_EQ(child->GetComponent<RectTransform>()->Size(), (Vec2{-10, -20}));
+       plain->AddComponent<RectTransform>()->SetSizeDelta({60, 40});
+     },
+     {50, 20}},
+    {"OwnCanvasMadeARootByDetaching",
+     [](GameObject*, GameObject*, GameObject* child) {
+       child->AddComponent<Canvas>();
+       ASSERT_EQ(child->GetComponent<RectTransform>()->Size(), (Vec2{190, 80}));  // nested: not driven
+       child->transform().SetParent(nullptr, false);
+     },
+     {750, 1334}},
+};
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeChangeTest, ::testing::ValuesIn(kShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace eng::testing
