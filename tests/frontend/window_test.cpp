@@ -10,6 +10,8 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/render/model_renderer.hpp"
+#include "engine/ui/camera.hpp"
 #include "engine/ui/input_system.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
@@ -104,6 +106,55 @@ TEST(GameWindowTest, TheGameStartsInAWindowAndDrawsTheLoadingWindow) {
     for (float ly = label.y; ly < label.y + label.height; ly += 1 / scale)
       if (Near(px({x, ly}), 0xFFFFFF, 40)) ++glyphPixels;
   EXPECT_GT(glyphPixels, 80) << "the Chinese label is drawn inside its rectangle";
+  SDL_FreeSurface(shot);
+}
+
+// Once the loading window has gone, the map camera's view: the red gate pillar's yellow top is
+// drawn where the camera projects it, and not beside it.
+TEST(GameWindowTest, TheMapIsDrawnWhereTheCameraProjectsIt) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs this under xvfb-run";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  eng::test::TempFolder folder;
+  GF::GameAppOptions options;
+  options.window = true;
+  options.dataDir = folder.path() / "data";
+  options.contentDir = GAME_CONTENT_DIR;
+  options.seconds = 4;  // the bar runs fifteen times faster once the map is up, then the window closes
+  options.screenshot = folder.path() / "map.png";
+  options.print = [](const std::string&) {};
+  eng::Vec3 pillarTop{}, beside{};
+  bool loadingOpen = true, seen = false;
+  options.onFrame = [&](eng::World& world) {
+    eng::Camera* camera = eng::Camera::Main();
+    eng::GameObject* pillar = FindNamed(world, "damen_zuo");
+    if (!camera || !pillar) return;
+    const eng::Vec3 at = pillar->transform().Position();
+    const float height = pillar->GetComponent<eng::ModelRenderer>()->shape.size.y;
+    pillarTop = camera->WorldToScreenPoint({at.x, at.y + height, at.z});
+    beside = camera->WorldToScreenPoint({at.x - 3, at.y + height, at.z});
+    loadingOpen = FindNamed(world, "imgProgress") != nullptr;
+    seen = true;
+  };
+  GF::GameAppResult result = GF::RunGame(options);
+  ASSERT_EQ(result.exitCode, GF::GameAppResult::kOk);
+  ASSERT_TRUE(seen) << "the map has a main camera and the gate";
+  ASSERT_FALSE(loadingOpen) << "the loading window still covers the map";
+
+  SDL_Surface* shot = IMG_Load(options.screenshot.string().c_str());
+  ASSERT_TRUE(shot) << IMG_GetError();
+  const Viewport view = Viewport::Fit(shot->w, shot->h, {750, 1334});
+  auto px = [&](eng::Vec3 screen) {
+    return PixelOf(shot, {view.x + screen.x, view.y + view.height - screen.y});
+  };
+  const uint32_t top = px(pillarTop), aside = px(beside);
+  auto distance = [](uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return d;
+  };
+  const uint32_t roof = 0xF1C40F;
+  EXPECT_LT(distance(top, roof), 120) << std::hex << top << " where the pillar's top is";
+  EXPECT_GT(distance(aside, roof), 200) << std::hex << aside << " beside the pillar";
   SDL_FreeSurface(shot);
 }
 
