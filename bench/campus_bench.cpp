@@ -206,6 +206,11 @@ void BM_IdleCampusFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["staff"] = static_cast<double>(StaffOnMap());
+  // Components the world still walks each frame although their objects are inactive.
+  size_t inactive = 0;
+  for (eng::Component* c : GF::Map::Instance->gameObject().GetComponentsInChildren<eng::Component>(true))
+    if (!c->IsActiveAndEnabled()) ++inactive;
+  state.counters["inactive_components"] = static_cast<double>(inactive);
 }
 BENCHMARK(BM_IdleCampusFrame);
 
