@@ -108,10 +108,14 @@ void PhysicsWorld::Step(float dt) {
   Integrate(dt);
 
   entries_.clear();
-  for (Collider* c : colliders_) {
-    if (!c->IsActiveAndEnabled()) continue;  // destroyed this frame
-    entries_.push_back({c, c->AttachedRigidbody(), c->ComputeWorldShape(), c->Layer(), c->isTrigger});
-  }
+  // Only a body meets anything: a world of static colliders alone (an idle campus) costs nothing
+  // per step beyond ending the contacts that were left.
+  const bool anyBody = std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* b) { return b->IsActiveAndEnabled(); });
+  if (anyBody)
+    for (Collider* c : colliders_) {
+      if (!c->IsActiveAndEnabled()) continue;  // destroyed this frame
+      entries_.push_back({c, c->AttachedRigidbody(), c->ComputeWorldShape(), c->Layer(), c->isTrigger});
+    }
 
   std::vector<Event> enters;
   const size_t n = entries_.size();

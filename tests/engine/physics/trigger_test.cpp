@@ -87,6 +87,20 @@ TEST_F(TriggerTest, DisablingWhileInsideFiresOneExit) {
   EXPECT_EQ(ballLog->calls.size(), 2u);
 }
 
+// The last body switched off leaves only static colliders, which the step no longer walks: the
+// contact it had still ends, once, and comes back when the body does.
+TEST_F(TriggerTest, TheLastBodySwitchedOffEndsItsContactOnTheNextStep) {
+  Steps(30);
+  ballBody->SetEnabled(false);
+  Steps(1);
+  EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"enter ball", "exit ball"}));
+  Steps(5);
+  EXPECT_EQ(zoneLog->calls.size(), 2u);
+  ballBody->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"enter ball", "exit ball", "enter ball"}));
+}
+
 TEST_F(TriggerTest, DeactivatingTheTriggerObjectTellsOnlyTheOtherSide) {
   Steps(30);
   zone->SetActive(false);
