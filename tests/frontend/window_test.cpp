@@ -54,17 +54,23 @@ eng::GameObject* FindNamed(eng::World& world, const std::string& name) {
   return nullptr;
 }
 
-TEST(GameWindowTest, TheGameStartsInAWindowAndDrawsTheLoadingWindow) {
-  if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs this under xvfb-run";
+// A windowed run of the whole game on a fresh data folder, with a screenshot of its last frame.
+GF::GameAppOptions WindowRun(const eng::test::TempFolder& folder, double seconds) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  eng::test::TempFolder folder;
   GF::GameAppOptions options;
   options.window = true;
   options.dataDir = folder.path() / "data";
   options.contentDir = GAME_CONTENT_DIR;
-  options.seconds = 0.2;
+  options.seconds = seconds;
   options.screenshot = folder.path() / "shot.png";
   options.print = [](const std::string&) {};
+  return options;
+}
+
+TEST(GameWindowTest, TheGameStartsInAWindowAndDrawsTheLoadingWindow) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs this under xvfb-run";
+  eng::test::TempFolder folder;
+  GF::GameAppOptions options = WindowRun(folder, 0.2);
   float fill = -1, scale = 1;
   eng::UiRect bar, label;
   std::string labelText;
@@ -113,15 +119,9 @@ TEST(GameWindowTest, TheGameStartsInAWindowAndDrawsTheLoadingWindow) {
 // drawn where the camera projects it, and not beside it.
 TEST(GameWindowTest, TheMapIsDrawnWhereTheCameraProjectsIt) {
   if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs this under xvfb-run";
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   eng::test::TempFolder folder;
-  GF::GameAppOptions options;
-  options.window = true;
-  options.dataDir = folder.path() / "data";
-  options.contentDir = GAME_CONTENT_DIR;
-  options.seconds = 4;  // the bar runs fifteen times faster once the map is up, then the window closes
-  options.screenshot = folder.path() / "map.png";
-  options.print = [](const std::string&) {};
+  // The bar runs fifteen times faster once the map is up, then the loading window closes.
+  GF::GameAppOptions options = WindowRun(folder, 4);
   eng::Vec3 pillarTop{}, beside{};
   bool loadingOpen = true, seen = false;
   options.onFrame = [&](eng::World& world) {
