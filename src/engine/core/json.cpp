@@ -1,8 +1,199 @@
 #include "engine/core/json.hpp"
 
+#include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace eng {
+namespace {
+
+// A quick reader for well-formed text (scenes run to a megabyte): it builds the same value as
+// Json::parse without the parser's per-character bookkeeping. On anything it does not take
+// (an error, a \u escape, a number out of range, a byte-order mark) it gives up and the text goes
+// to Json::parse, which gives the result or the error with its line.
+class QuickReader {
+ public:
+  explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Read(Json& out) {
+    SkipSpace();
+    if (!Value(out)) return false;
+    SkipSpace();
+    return p_ == end_;
+  }
+
+ private:
+  void SkipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool Literal(std::string_view word) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool Value(Json& out) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return Object(out);
+      case '[': return Array(out);
+      case '"': {
+        std::string s;
+        if (!String(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't': out = true; return Literal("true");
+      case 'f': out = false; return Literal("false");
+      case 'n': out = nullptr; return Literal("null");
+      default: return Number(out);
+    }
+  }
+
+  bool Object(Json& out) {
+    ++p_;
+    out = Json::object();
+    SkipSpace();
+    if (p_ != end_ && *p_ == '}') return ++p_, true;
+    for (;;) {
+      SkipSpace();
+      std::string key;
+      if (p_ == end_ || *p_ != '"' || !String(key)) return false;
+      SkipSpace();
+      if (p_ == end_ || *p_++ != ':') return false;
+      SkipSpace();
+      // A repeated key takes the later value in the first one's place, as the parser does.
+      if (!Value(out[std::move(key)])) return false;
+      SkipSpace();
+      if (p_ == end_) return false;
+      const char c = *p_++;
+      if (c == '}') return true;
+      if (c != ',') return false;
+    }
+  }
+
+  bool Array(Json& out) {
+    ++p_;
+    out = Json::array();
+    SkipSpace();
+    if (p_ != end_ && *p_ == ']') return ++p_, true;
+    for (;;) {
+      SkipSpace();
+      out.push_back(nullptr);
+      if (!Value(out.back())) return false;
+      SkipSpace();
+      if (p_ == end_) return false;
+      const char c = *p_++;
+      if (c == ']') return true;
+      if (c != ',') return false;
+    }
+  }
+
+  bool String(std::string& out) {
+    ++p_;
+    const char* run = p_;
+    bool multibyte = false;
+    for (;;) {
+      if (p_ == end_) return false;
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') break;
+      if (c < 0x20) return false;
+      if (c >= 0x80) multibyte = true;
+      if (c != '\\') {
+        ++p_;
+        continue;
+      }
+      out.append(run, p_);
+      if (++p_ == end_) return false;
+      switch (*p_++) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        default: return false;  // \u and anything else
+      }
+      run = p_;
+    }
+    out.append(run, p_);
+    ++p_;
+    return !multibyte || ValidUtf8(out);
+  }
+
+  static bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      size_t n = 0;
+      uint32_t cp = 0;
+      if (c < 0x80) { ++i; continue; }
+      if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+      else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+      else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+      else return false;
+      if (i + n >= s.size()) return false;
+      for (size_t k = 1; k <= n; ++k) {
+        const auto d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (d & 0x3F);
+      }
+      if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return false;
+      i += n + 1;
+    }
+    return true;
+  }
+
+  // The JSON grammar exactly; integers as the parser keeps them (unsigned unless negative).
+  bool Number(Json& out) {
+    const char* start = p_;
+    if (p_ != end_ && *p_ == '-') ++p_;
+    if (p_ == end_) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else if (*p_ >= '1' && *p_ <= '9') {
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    } else {
+      return false;
+    }
+    bool integer = true;
+    if (p_ != end_ && *p_ == '.') {
+      integer = false;
+      ++p_;
+      if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      integer = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (integer && *start == '-') {
+      int64_t v = 0;
+      if (std::from_chars(start, p_, v).ec != std::errc()) return false;
+      out = v;
+    } else if (integer) {
+      uint64_t v = 0;
+      if (std::from_chars(start, p_, v).ec != std::errc()) return false;
+      out = v;
+    } else {
+      double v = 0;
+      if (std::from_chars(start, p_, v).ec != std::errc()) return false;
+      out = v;
+    }
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+}  // namespace
+
 Json ParseJson(std::string_view text, int maxDepth) {
   int depth = 0, line = 1;
   size_t at = 0;
@@ -30,6 +221,8 @@ Json ParseJson(std::string_view text, int maxDepth) {
       --depth;
     }
   }
+  Json quick;
+  if (QuickReader(text).Read(quick)) return quick;
   return Json::parse(text);
 }
 
