@@ -10,10 +10,12 @@ namespace {
 // A quick reader for well-formed text (scenes run to a megabyte): it builds the same value as
 // Json::parse without the parser's per-character bookkeeping. On anything it does not take
 // (an error, a \u escape, a number out of range, a byte-order mark) it gives up and the text goes
-// to Json::parse, which gives the result or the error with its line.
+// to Json::parse, which gives the result or the error with its line. Text nested deeper than
+// maxDepth is given up too, so the check below names the line.
 class QuickReader {
  public:
-  explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  QuickReader(std::string_view text, int maxDepth)
+      : p_(text.data()), end_(text.data() + text.size()), depthLeft_(maxDepth) {}
 
   bool Read(Json& out) {
     SkipSpace();
@@ -51,10 +53,11 @@ class QuickReader {
   }
 
   bool Object(Json& out) {
+    if (--depthLeft_ < 0) return false;
     ++p_;
     out = Json::object();
     SkipSpace();
-    if (p_ != end_ && *p_ == '}') return ++p_, true;
+    if (p_ != end_ && *p_ == '}') return ++p_, ++depthLeft_, true;
     for (;;) {
       SkipSpace();
       std::string key;
@@ -67,16 +70,17 @@ class QuickReader {
       SkipSpace();
       if (p_ == end_) return false;
       const char c = *p_++;
-      if (c == '}') return true;
+      if (c == '}') return ++depthLeft_, true;
       if (c != ',') return false;
     }
   }
 
   bool Array(Json& out) {
+    if (--depthLeft_ < 0) return false;
     ++p_;
     out = Json::array();
     SkipSpace();
-    if (p_ != end_ && *p_ == ']') return ++p_, true;
+    if (p_ != end_ && *p_ == ']') return ++p_, ++depthLeft_, true;
     for (;;) {
       SkipSpace();
       out.push_back(nullptr);
@@ -84,7 +88,7 @@ class QuickReader {
       SkipSpace();
       if (p_ == end_) return false;
       const char c = *p_++;
-      if (c == ']') return true;
+      if (c == ']') return ++depthLeft_, true;
       if (c != ',') return false;
     }
   }
@@ -190,11 +194,14 @@ class QuickReader {
 
   const char* p_;
   const char* end_;
+  int depthLeft_;
 };
 
 }  // namespace
 
 Json ParseJson(std::string_view text, int maxDepth) {
+  Json quick;
+  if (QuickReader(text, maxDepth).Read(quick)) return quick;
   int depth = 0, line = 1;
   size_t at = 0;
   bool inString = false, escaped = false;
@@ -221,8 +228,6 @@ Json ParseJson(std::string_view text, int maxDepth) {
       --depth;
     }
   }
-  Json quick;
-  if (QuickReader(text).Read(quick)) return quick;
   return Json::parse(text);
 }
 
