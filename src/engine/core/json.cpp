@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -52,45 +55,78 @@ class QuickReader {
     }
   }
 
+  // Members and elements gather in a scratch list per depth (kept across the whole read), so
+  // each object and array is allocated once at its final size.
   bool Object(Json& out) {
     if (--depthLeft_ < 0) return false;
     ++p_;
-    out = Json::object();
+    std::vector<std::pair<std::string, Json>>& members = Scratch(objectScratch_);
+    members.clear();
     SkipSpace();
-    if (p_ != end_ && *p_ == '}') return ++p_, ++depthLeft_, true;
-    for (;;) {
-      SkipSpace();
-      std::string key;
-      if (p_ == end_ || *p_ != '"' || !String(key)) return false;
-      SkipSpace();
-      if (p_ == end_ || *p_++ != ':') return false;
-      SkipSpace();
-      // A repeated key takes the later value in the first one's place, as the parser does.
-      if (!Value(out[std::move(key)])) return false;
-      SkipSpace();
-      if (p_ == end_) return false;
-      const char c = *p_++;
-      if (c == '}') return ++depthLeft_, true;
-      if (c != ',') return false;
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+    } else {
+      for (;;) {
+        SkipSpace();
+        members.emplace_back();
+        if (p_ == end_ || *p_ != '"' || !String(members.back().first)) return false;
+        SkipSpace();
+        if (p_ == end_ || *p_++ != ':') return false;
+        SkipSpace();
+        ++level_;
+        const bool ok = Value(members.back().second);
+        --level_;
+        if (!ok) return false;
+        SkipSpace();
+        if (p_ == end_) return false;
+        const char c = *p_++;
+        if (c == '}') break;
+        if (c != ',') return false;
+      }
     }
+    out = Json::object();
+    out.get_ref<Json::object_t&>().reserve(members.size());
+    // A repeated key takes the later value in the first one's place, as the parser does.
+    for (auto& [key, value] : members) out[std::move(key)] = std::move(value);
+    ++depthLeft_;
+    return true;
   }
 
   bool Array(Json& out) {
     if (--depthLeft_ < 0) return false;
     ++p_;
-    out = Json::array();
+    std::vector<Json>& items = Scratch(arrayScratch_);
+    items.clear();
     SkipSpace();
-    if (p_ != end_ && *p_ == ']') return ++p_, ++depthLeft_, true;
-    for (;;) {
-      SkipSpace();
-      out.push_back(nullptr);
-      if (!Value(out.back())) return false;
-      SkipSpace();
-      if (p_ == end_) return false;
-      const char c = *p_++;
-      if (c == ']') return ++depthLeft_, true;
-      if (c != ',') return false;
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+    } else {
+      for (;;) {
+        SkipSpace();
+        items.emplace_back();
+        ++level_;
+        const bool ok = Value(items.back());
+        --level_;
+        if (!ok) return false;
+        SkipSpace();
+        if (p_ == end_) return false;
+        const char c = *p_++;
+        if (c == ']') break;
+        if (c != ',') return false;
+      }
     }
+    out = Json::array();
+    auto& array = out.get_ref<Json::array_t&>();
+    array.reserve(items.size());
+    for (Json& item : items) array.push_back(std::move(item));
+    ++depthLeft_;
+    return true;
+  }
+
+  template <class T>
+  T& Scratch(std::deque<T>& lists) {
+    if (lists.size() <= level_) lists.resize(level_ + 1);
+    return lists[level_];
   }
 
   bool String(std::string& out) {
@@ -195,6 +231,10 @@ class QuickReader {
   const char* p_;
   const char* end_;
   int depthLeft_;
+  size_t level_ = 0;  // nesting of the value being read
+  // Deques: growing them for a deeper level leaves the lists of the levels above in place.
+  std::deque<std::vector<std::pair<std::string, Json>>> objectScratch_;
+  std::deque<std::vector<Json>> arrayScratch_;
 };
 
 }  // namespace

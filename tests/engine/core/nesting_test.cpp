@@ -99,6 +99,7 @@ TEST(ParseJson, ReadsWhatTheLibraryReadsAndFailsAsItFails) {
       " [ true , false , null , 0 , -0 , -0.0 , 1E-2 , 123456789012345678901234567890 ] \r\n",
       R"({"k":1,"k":2,"z":3})",
       R"(["tab\there \"q\" \\ \/ \b\f\n\r", "\u00e9\u4e2d", "王伟", ""])",
+      R"([[1,[2,[3,4,5,6,7]],8],{"a":[{"b":[[],[{}]]},{"c":{"d":[9]}}]},[[[[[10]]]]]])",
       "{}", "[]", "\"\"", "3.25", "\xEF\xBB\xBF[1]",
   };
   for (const char* text : good) {
