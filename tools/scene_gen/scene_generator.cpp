@@ -609,7 +609,41 @@ Json StaffTemplate(const std::string& name) {
   return root;
 }
 
-std::string Text(const Json& j) { return j.dump(1) + "\n"; }
+// Compact, with every object of the tree (an element of "objects" or "children") starting a
+// line: a diff still shows which object changed, and the loader reads a third of the bytes.
+void WriteCompact(const Json& j, std::string& out) {
+  if (!j.is_object()) {
+    out += j.dump();
+    return;
+  }
+  out += '{';
+  bool first = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!first) out += ',';
+    first = false;
+    out += Json(it.key()).dump();
+    out += ':';
+    const Json& v = it.value();
+    if ((it.key() == "objects" || it.key() == "children") && v.is_array() && !v.empty()) {
+      out += '[';
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (i) out += ',';
+        out += '\n';
+        WriteCompact(v[i], out);
+      }
+      out += ']';
+    } else {
+      out += v.dump();
+    }
+  }
+  out += '}';
+}
+
+std::string Text(const Json& j) {
+  std::string out;
+  WriteCompact(j, out);
+  return out + "\n";
+}
 
 }  // namespace
 

@@ -13,29 +13,57 @@ void EffectPlayback::ReadPlaybackFields(const Json& j) {
   useUnscaledTime = ReadBool(j, "useUnscaledTime", useUnscaledTime);
 }
 
-void EffectPlayback::StartPlayback() {
-  if (playing_) return;
+double EffectPlayback::Now() const { return unscaled_ ? clock_->unscaledTime : clock_->time; }
+
+void EffectPlayback::Settle() const {
+  if (!running_ || loop || Now() - origin_ < duration) return;
+  held_ = duration;
+  running_ = false;
+  playing_ = false;
+}
+
+float EffectPlayback::Time() const {
+  Settle();
+  return running_ ? static_cast<float>(Now() - origin_) : held_;
+}
+
+void EffectPlayback::Hold() {
+  held_ = Time();
+  running_ = false;
+}
+
+void EffectPlayback::Run(const Component& owner) {
+  if (running_ || !playing_ || !owner.IsActiveAndEnabled()) return;
+  clock_ = &owner.world().clock();
+  unscaled_ = useUnscaledTime;
+  origin_ = Now() - held_;
+  running_ = true;
+}
+
+void EffectPlayback::StartPlayback(const Component& owner) {
+  if (IsPlaying()) return;
+  Hold();
   playing_ = true;
-  time_ = 0;
+  held_ = 0;
   ++playCount_;
+  Run(owner);
+}
+
+void EffectPlayback::StopPlayback() {
+  Hold();
+  playing_ = false;
 }
 
 void EffectPlayback::ClearPlayback() {
-  if (!playing_) time_ = 0;
+  if (!IsPlaying()) held_ = 0;
 }
 
-void EffectPlayback::RestartIfPlayOnAwake() {
-  if (!playOnAwake) return;
-  playing_ = false;
-  StartPlayback();
-}
-
-void EffectPlayback::AdvancePlayback() {
-  if (!playing_) return;
-  time_ += useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-  if (!loop && time_ >= duration) {
-    time_ = duration;
-    playing_ = false;
+void EffectPlayback::OnPlaybackEnable(const Component& owner) {
+  if (playOnAwake) {
+    StopPlayback();
+    StartPlayback(owner);
+  } else {
+    Run(owner);
   }
 }
 

@@ -349,7 +349,9 @@ void World::RunFixedSteps(float gameDelta) {
         EnsureStarted(c);
         if (components_[i] != c) continue;  // Start freed it
       }
-      if (Live(c)) GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
+      // A hook the type was found to lack (the empty default ran once) is not called again.
+      if (!(c->noHooks_ & Component::kNoFixedUpdate) && Live(c))
+        GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
       if (components_[i] == c) UnlistIfHookless(c);  // unless the hook freed it
     }
     RunPhase(Phase::FixedStep);
@@ -366,7 +368,7 @@ void World::RunUpdates() {
       EnsureStarted(c);
       if (components_[i] != c) continue;  // Start freed it
     }
-    if (Live(c)) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
+    if (!(c->noHooks_ & Component::kNoUpdate) && Live(c)) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
     if (components_[i] == c) UnlistIfHookless(c);
   }
 }
@@ -375,7 +377,7 @@ void World::RunLateUpdates() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && Live(c)) {
+    if (c && c->started_ && !(c->noHooks_ & Component::kNoLateUpdate) && Live(c)) {
       GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
       if (components_[i] == c) UnlistIfHookless(c);
     }

@@ -12,7 +12,7 @@ void ParticleSystemMarker::ReadFields(const Json& j) {
 }
 
 void ParticleSystemMarker::Play(bool withChildren) {
-  ForEachEffect(*this, withChildren, [](ParticleSystemMarker& m) { m.StartPlayback(); });
+  ForEachEffect(*this, withChildren, [](ParticleSystemMarker& m) { m.StartPlayback(m); });
 }
 
 void ParticleSystemMarker::Stop(bool withChildren) {

@@ -1,6 +1,6 @@
 // Marks where a particle system plays in the world (dust, sparks, a level-up burst): it plays
 // for its duration, or until stopped when looping, on the same clock as the widget effect. The
-// front end draws a puff of its colour and size while it plays.
+// front end draws a puff of its colour and size while it plays. It takes no per-frame update.
 #pragma once
 #include "engine/core/effect_playback.hpp"
 #include "engine/render/renderer.hpp"
@@ -26,8 +26,8 @@ class ParticleSystemMarker : public Renderer, public EffectPlayback {
   float size = 1;  // radius of the puff, world units before scale
 
  protected:
-  void OnRendererEnable() override { RestartIfPlayOnAwake(); }
-  void Update() override { AdvancePlayback(); }
+  void OnRendererEnable() override { OnPlaybackEnable(*this); }
+  void OnRendererDisable() override { OnPlaybackDisable(); }
 };
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 namespace eng {
 
 void ParticleEffect::Play(bool withChildren) {
-  ForEachEffect(*this, withChildren, [](ParticleEffect& e) { e.StartPlayback(); });
+  ForEachEffect(*this, withChildren, [](ParticleEffect& e) { e.StartPlayback(e); });
 }
 
 void ParticleEffect::Stop(bool withChildren) {

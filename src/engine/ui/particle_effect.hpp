@@ -18,8 +18,8 @@ class ParticleEffect : public Component, public EffectPlayback {
   void Clear(bool withChildren = true);
 
  protected:
-  void OnEnable() override { RestartIfPlayOnAwake(); }
-  void Update() override { AdvancePlayback(); }
+  void OnEnable() override { OnPlaybackEnable(*this); }
+  void OnDisable() override { OnPlaybackDisable(); }
 };
 
 }  // namespace eng

@@ -90,5 +90,49 @@ TEST(ParseJson, RefusesTooDeepTextNamingTheLineAndIgnoresBracketsInStrings) {
   }
 }
 
+// The quick reader behind ParseJson builds exactly what the library parser builds (value and
+// number kinds), and malformed text gets the library's own error.
+TEST(ParseJson, ReadsWhatTheLibraryReadsAndFailsAsItFails) {
+  const char* const good[] = {
+      R"({"name":"Map1","objects":[
+{"name":"a","transform":{"position":[0.0,-1.5,2e3]},"layer":8,"n":-7,"big":18446744073709551615}]})",
+      " [ true , false , null , 0 , -0 , -0.0 , 1E-2 , 123456789012345678901234567890 ] \r\n",
+      R"({"k":1,"k":2,"z":3})",
+      R"(["tab\there \"q\" \\ \/ \b\f\n\r", "\u00e9\u4e2d", "王伟", ""])",
+      R"([[1,[2,[3,4,5,6,7]],8],{"a":[{"b":[[],[{}]]},{"c":{"d":[9]}}]},[[[[[10]]]]]])",
+      "{}", "[]", "\"\"", "3.25", "\xEF\xBB\xBF[1]",
+  };
+  for (const char* text : good) {
+    const Json expected = Json::parse(text);
+    const Json got = ParseJson(text);
+    EXPECT_EQ(got, expected) << text;
+    EXPECT_EQ(got.dump(), expected.dump()) << text;
+    if (got.is_object() && got.contains("objects")) {
+      const Json& o = got["objects"][0];
+      EXPECT_TRUE(o["layer"].is_number_unsigned());
+      EXPECT_TRUE(o["n"].is_number_integer() && !o["n"].is_number_unsigned());
+      EXPECT_TRUE(o["transform"]["position"][0].is_number_float());
+    }
+  }
+  const char* const bad[] = {"{\"a\":1,}", "[01]", "[1.]", "[.5]", "[+1]", "{\"a\" 1}", "[1 2]", "tru",
+                             "\"a\nb\"", "\"\xC3\x28\"", "\"\xED\xA0\x80\"", "[1]x", "", "\"\\x\""};
+  for (const char* text : bad) {
+    std::string expected;
+    try {
+      const Json j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+      expected = e.what();
+    }
+    ASSERT_FALSE(expected.empty()) << text;
+    try {
+      const Json j = ParseJson(text);
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const Json::parse_error& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+  }
+  EXPECT_THROW((void)ParseJson("[1e999]").size(), Json::out_of_range) << "as the library: too big a number";
+}
+
 }  // namespace
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "engine/platform/audio_listener.hpp"
 #include "engine/render/particle_system_marker.hpp"
 #include "engine/render/text_mesh.hpp"
@@ -37,6 +38,41 @@ TEST_F(MarkersTest, ParticlesPlayForTheirDurationAndReachTheMarkersBelow) {
   EXPECT_TRUE(spark->IsPlaying());
   burst->gameObject().SetActive(false);
   EXPECT_FALSE(spark->Visible());
+}
+
+// The time is read from the world's clocks: it holds while the object is inactive and an
+// unscaled marker runs on while the game is paused.
+TEST_F(MarkersTest, ParticleTimeFollowsItsClockAndHoldsWhileInactive) {
+  auto* dust = world.CreateObject("Dust")->AddComponent<ParticleSystemMarker>();
+  dust->playOnAwake = false;
+  dust->loop = true;
+  auto* ui = world.CreateObject("Glow")->AddComponent<ParticleSystemMarker>();
+  ui->useUnscaledTime = true;
+  ui->loop = true;
+  dust->Stop();  // added to an active object, both started at once
+  ui->Stop();
+  dust->Play();
+  ui->Play();
+  world.RunFrames(2, 0.25);
+  EXPECT_FLOAT_EQ(dust->Time(), 0.5f);
+  dust->gameObject().SetActive(false);
+  world.RunFrames(4, 0.25);
+  EXPECT_TRUE(dust->IsPlaying());
+  EXPECT_FLOAT_EQ(dust->Time(), 0.5f) << "held while inactive";
+  dust->gameObject().SetActive(true);
+  world.RunFrames(1, 0.25);
+  EXPECT_FLOAT_EQ(dust->Time(), 0.75f) << "not playing on awake: it goes on from where it was";
+
+  Time::SetTimeScale(0);
+  world.RunFrames(2, 0.25);
+  EXPECT_FLOAT_EQ(dust->Time(), 0.75f);
+  EXPECT_FLOAT_EQ(ui->Time(), 2.25f);
+  Time::SetTimeScale(1);
+  dust->Stop();
+  world.RunFrames(1, 0.25);
+  EXPECT_FLOAT_EQ(dust->Time(), 0.75f) << "stopped where it was";
+  dust->Clear();
+  EXPECT_FLOAT_EQ(dust->Time(), 0.0f);
 }
 
 TEST_F(MarkersTest, ATrailKeepsThePlacesPassedWithinItsTime) {
