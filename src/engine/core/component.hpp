@@ -63,14 +63,17 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  // The empty defaults tell the world that the type has no such hook: a started component
-  // with none of the three is no longer visited each frame.
-  virtual void Update() { noHooks_ |= kNoUpdate; }
-  virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
-  virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
   virtual void OnDestroy() {}
 
  private:
+  // The empty defaults tell the world that the type has no such hook, so it is not called
+  // again, and a started component with none of the three is no longer visited each frame.
+  // They are private so that no override can call them (that would switch its own hook off);
+  // overriding them stays allowed.
+  virtual void Update() { noHooks_ |= kNoUpdate; }
+  virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+  virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
+
   friend class GameObject;
   friend class World;
   friend class ErrorPolicy;
