@@ -215,16 +215,8 @@ TEST_F(WindowInputTest, AMouseClickPressesAButton) {
 }
 
 TEST_F(WindowInputTest, AMouseDragScrollsAList) {
-  eng::GameObject* view = MakeWidget("List", canvas, {0, 0}, {400, 300});
-  auto* scroll = view->AddComponent<eng::ScrollRect>();
-  scroll->horizontal = false;
-  eng::GameObject* content = MakeWidget("Content", view, {0, 0}, {400, 900}, false);
-  auto* crt = content->GetComponent<eng::RectTransform>();
-  crt->SetAnchors({0, 1}, {1, 1});
-  crt->SetPivot({0.5f, 1});
-  crt->SetSizeDelta({0, 900});
-  crt->SetAnchoredPosition({0, 0});
-  scroll->SetContent(crt);
+  eng::GameObject* content = nullptr;
+  auto* scroll = MakeVerticalList(canvas, {0, 0}, {400, 300}, &content);
   int rowClicks = 0;
   MakeButton("Row", content, {0, -150}, {400, 100}, &rowClicks);
   Frame();

@@ -229,16 +229,9 @@ TEST_F(InputTest, PressedControlCapturesTheDragAndTheRelease) {
 }
 
 TEST_F(InputTest, DraggingAListScrollsItAndCancelsTheRowClick) {
-  GameObject* view = MakeWidget("List", canvas, {0, -200}, {400, 300});  // 175..575 x 317..617
-  auto* scroll = view->AddComponent<ScrollRect>();
-  scroll->horizontal = false;
-  GameObject* content = MakeWidget("Content", view, {0, 0}, {400, 900}, false);
+  GameObject* content = nullptr;
+  auto* scroll = MakeVerticalList(canvas, {0, -200}, {400, 300}, &content);  // 175..575 x 317..617
   auto* crt = content->GetComponent<RectTransform>();
-  crt->SetAnchors({0, 1}, {1, 1});
-  crt->SetPivot({0.5f, 1});
-  crt->SetSizeDelta({0, 900});
-  crt->SetAnchoredPosition({0, 0});
-  scroll->SetContent(crt);
   int rowClicks = 0;
   MakeButton("Row", content, {0, -150}, {400, 100}, &rowClicks);
   int begins = 0, ends = 0;

@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/register_ui.hpp"
 #include "engine/ui/screen.hpp"
+#include "engine/ui/scroll_rect.hpp"
 
 namespace eng::testing {
 
@@ -47,6 +48,22 @@ class UiFixture : public ::testing::Test {
     rt->SetAnchoredPosition({0, 0});
     if (image) go->AddComponent<Image>();
     return go;
+  }
+
+  // A vertical list: a view of viewSize at centre whose content, 900 high and anchored to the
+  // view's top, starts scrolled to the top.
+  ScrollRect* MakeVerticalList(GameObject* parent, Vec2 centre, Vec2 viewSize, GameObject** content) {
+    GameObject* view = MakeWidget("List", parent, centre, viewSize);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    *content = MakeWidget("Content", view, {0, 0}, {viewSize.x, 900}, false);
+    auto* crt = (*content)->GetComponent<RectTransform>();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, 900});
+    crt->SetAnchoredPosition({0, 0});
+    scroll->SetContent(crt);
+    return scroll;
   }
 
   Button* MakeButton(const std::string& name, GameObject* parent, Vec2 centre, Vec2 size, int* clicks) {
