@@ -8,6 +8,8 @@
 #include "simulation/staff/eft_contral.hpp"
 #include "simulation/staff/staff.hpp"
 #include "simulation/state/game_manager.hpp"
+#include "simulation/students/emoji.hpp"
+#include "simulation/students/student.hpp"
 
 namespace GF {
 
@@ -22,6 +24,8 @@ void RegisterSimulationComponents() {
   r.Register<EftContral>("EftContral");
   r.Register<GameManager>("GameManager");
   r.Register<MapPoint>("MapPoint");
+  r.Register<Student>("Student");
+  r.Register<Emoji>("Emoji");
 }
 
 }  // namespace GF

@@ -31,6 +31,7 @@ void NavAgent::SearchPath() {
   if (!hasDestination_) return;
   DropPath();
   pending_ = true;
+  failed_ = false;
 }
 
 void NavAgent::Warp(Vec3 worldPoint) {
@@ -56,6 +57,7 @@ void NavAgent::OnEnable() {
 void NavAgent::OnDisable() {
   world().Service<NavigationService>().Remove(*this);
   DropPath();
+  failed_ = false;
 }
 
 void NavAgent::WarnOnce(const std::string& text) {
@@ -70,11 +72,13 @@ void NavAgent::Search(NavigationService& nav) {
   if (!graph) {
     Scene* s = gameObject().scene();
     WarnOnce("the scene '" + (s ? s->Name() : std::string("?")) + "' has no navigation graph");
+    failed_ = true;
     return;
   }
   NavGraph::PointPath path = graph->FindPath(transform().Position(), destination_, graphMask);
   if (!path.found) {
     WarnOnce("no path on graph mask " + std::to_string(graphMask) + " to " + PointText(destination_));
+    failed_ = true;
     return;
   }
   if (!path.destinationOnGraph)

@@ -28,6 +28,11 @@ class NavAgent : public Component {
   int graphMask = 1;            // which nodes the agent may use; read at each search
 
   void SetDestination(Vec3 worldPoint);
+  // Sets the destination without a search (the walk in progress, if any, goes on).
+  void SetDestinationOnly(Vec3 worldPoint) {
+    destination_ = worldPoint;
+    hasDestination_ = true;
+  }
   Vec3 Destination() const { return destination_; }
   bool HasDestination() const { return hasDestination_; }
   // Searches again towards the destination on the next step.
@@ -37,6 +42,8 @@ class NavAgent : public Component {
 
   bool ReachedDestination() const { return reached_; }
   bool PathPending() const { return pending_; }
+  // The last search found no path (or no graph); cleared by the next search request.
+  bool PathFailed() const { return failed_; }
   bool HasPath() const { return hasPath_; }
   // Length of the walk left along the path; 0 without a path.
   float RemainingDistance() const { return hasPath_ ? remaining_ : 0.0f; }
@@ -61,6 +68,7 @@ class NavAgent : public Component {
   bool pending_ = false;
   bool hasPath_ = false;
   bool reached_ = false;
+  bool failed_ = false;
   std::vector<Vec3> corners_;
   std::vector<float> lengthAfter_;  // walk from corner i to the end
   size_t next_ = 0;

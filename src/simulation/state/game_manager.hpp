@@ -2,6 +2,10 @@
 // per-map key at every change and announced on the hub. It sits on the map scene's GameManager
 // object and is reached through Instance.
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/object.hpp"
@@ -12,6 +16,9 @@ class GameObject;
 }
 
 namespace GF {
+
+class Student;
+class StudentData;
 
 class GameManager : public eng::Component {
  public:
@@ -37,6 +44,36 @@ class GameManager : public eng::Component {
 
   // Template fields: "DefaultExp" (int), "objMiniGame" and "objMiniGame3" (object paths).
   void ReadFields(const eng::Json& j);
+
+  // --- population (students/game_manager_population.cpp) ---
+  // One person of a list: its actor and its record, kept here so the list can be saved whatever
+  // was freed first when the scene unloads.
+  struct PopulationEntry {
+    eng::Ref<Student> student;
+    std::shared_ptr<StudentData> record;
+  };
+  std::vector<PopulationEntry> Npcs;
+  std::vector<PopulationEntry> Students;
+  std::vector<PopulationEntry> TemporaryStudents;
+  // Adds the passer-by to Npcs unless it is listed.
+  void AddNpcs(Student* student);
+  // A passer-by at its street destination: at capacity it wanders on, else it leaves Npcs, takes
+  // a place and runs to registration.
+  void CheckCanRegistration(Student* student);
+  // The graduation mask of a new or reset record, one digit per subject ("1" must be passed).
+  std::string GetPassword() const;
+  // The entry of that student in list, or null.
+  static PopulationEntry* FindIn(std::vector<PopulationEntry>& list, const Student* student);
+  // --- end of population ---
+
+  // --- interim: stand-ins until the full game state lands; same signatures ---
+  // Adds the income times the star bonus (1 + 0.15 x stars from 2 stars on).
+  void AddMoney(float money, float delay = 0, bool playEft = true);
+  int MaxStudentCount() const;
+  int fakeStudentCount = 0;
+  void SetFakeStudentCount(int count);
+  int interimMaxStudentCount = 20;
+  // --- end of interim ---
 
   static void ResetInstance() { Instance = nullptr; }
 
