@@ -27,6 +27,7 @@ constexpr float kLineupSeconds = 4.167f;
 constexpr float kPauseLineup = 4.16f;
 constexpr float kPauseIdle2 = 2.4f;
 constexpr float kHungerStep = 5.0f;
+constexpr int kExitBubble = 39;
 const eng::Vec3 kEffectOffset{0, 6.5f, 0};
 }  // namespace
 
@@ -191,7 +192,7 @@ void Student::Enter(const StateRow& row) {
       return;
     case Role::Leaving:
       DropCallbacks();
-      if (row.state == State::Exit && emoji) emoji->ShowToast(static_cast<int>(State::Exit));
+      if (row.state == State::Exit && emoji) emoji->ShowToast(kExitBubble);
       AgentOn();
       SetMask(kMaskOutdoor);
       if (PointOf(row, p)) _ai->SetDestination(p);
@@ -238,19 +239,25 @@ void Student::HideShadow(bool isHide) {
 void Student::FixedUpdate() {
   if (!_ai) return;
   if (scheduled_ && world().clock().frameCount > scheduledFrame_) _callback = std::move(scheduled_), scheduled_ = nullptr;
+  bool arrived = _ai->ReachedDestination();
   if (_ai->PathFailed()) {
-    // Waiting for a path that will never come would freeze the person: put it at its goal.
+    // Waiting for a path that will never come would freeze the person: it is put at its goal
+    // and arrives there, once per failed destination.
+    if (failedOnce_ && failedState_ == curState && eng::Vec3::Distance(failedAt_, _ai->Destination()) < 1e-4f) return;
+    failedOnce_ = true;
+    failedState_ = curState;
+    failedAt_ = _ai->Destination();
     WarnOnce("path:" + std::to_string(static_cast<int>(curState)),
              "no path in state " + std::string(RowOf(curState).name) + "; placed at its destination");
-    _ai->Warp(_ai->Destination());
-    return;
+    transform().SetPosition(_ai->Destination());
+    arrived = true;
   }
-  if (!_ai->ReachedDestination()) return;
+  if (!arrived) return;
   if (_callback) {
     Callback cb = std::move(_callback);
     _callback = nullptr;
     cb(*this);
-    if (IsDestroying() || !_ai->ReachedDestination()) return;
+    if (IsDestroying() || !(_ai->ReachedDestination() || _ai->PathFailed())) return;
   }
   Arrive();
 }

@@ -106,6 +106,9 @@ class Student : public ComponentEx {
   eng::RoutineHandle hunger_;
   eng::RoutineHandle idleCycle_;
   bool hungerWasRunning_ = false;
+  bool failedOnce_ = false;  // the last failed search, handled once
+  State failedState_ = State::Npc;
+  eng::Vec3 failedAt_;
   bool hidden_ = false;
   uint64_t warned_ = 0;  // one bit per warning kind
   std::string warnedText_;
