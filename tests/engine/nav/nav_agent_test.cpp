@@ -238,3 +238,30 @@ TEST_F(NavAgentTest, SpeedChangesTakeEffectAtOnce) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(NavAgentTest, AFailedSearchIsReportedUntilTheNextSearch) {
+  LogCapture log;
+  agent->graphMask = 8;  // no node carries it
+  agent->SetDestination({20, 0, 0});
+  EXPECT_FALSE(agent->PathFailed()) << "nothing searched yet";
+  Steps(1);
+  EXPECT_TRUE(agent->PathFailed());
+  EXPECT_FALSE(agent->ReachedDestination());
+  agent->graphMask = 1;
+  agent->SearchPath();
+  EXPECT_FALSE(agent->PathFailed());
+  Steps(1);
+  EXPECT_FALSE(agent->PathFailed());
+  agent->graphMask = 8;
+  agent->SearchPath();
+  Steps(1);
+  ASSERT_TRUE(agent->PathFailed());
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->PathFailed()) << "switching off drops the failure with the path";
+}
+
+}  // namespace
+}  // namespace eng
