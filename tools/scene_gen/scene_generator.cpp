@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "data/tables/data_row_registry.hpp"
 #include "data/tables/data_table_manager.hpp"
@@ -609,6 +610,83 @@ Json StaffTemplate(const std::string& name) {
   return root;
 }
 
+Json WorldSprite(const std::string& name, Vec3 pos, double w, double h, const std::string& color,
+                 const Json& material = "Default") {
+  Json o = Obj(name, pos, kModelLayer);
+  AddComponent(o, Json{{"type", "SpriteRenderer"}, {"material", material}, {"size", Json::array({R3(w), R3(h)})},
+                       {"color", color}});
+  return o;
+}
+
+Json WorldText(const std::string& name, Vec3 pos, double size, const std::string& color, const Json& material = "Default") {
+  Json o = Obj(name, pos, kModelLayer);
+  AddComponent(o, Json{{"type", "TextMesh"}, {"material", material}, {"size", R3(size)}, {"color", color}});
+  return o;
+}
+
+// Sprites and texts that start invisible fade in through their material's alpha.
+const Json kClear = Json{{"name", "Default"}, {"color", Json::array({1, 1, 1, 0})}};
+
+Json Ring(const std::string& color) { return WorldSprite("ring", {}, 0.6, 0.6, color, "Ring"); }
+}  // namespace
+
+Json IndicatorTemplate() {
+  Json root = Obj("Emoji", {0, kIndicatorHeight, 0}, kModelLayer);
+  root["transform"]["scale"] = V(100, 100, 100);  // world units under a student at 0.01
+  Json fields = Json{{"type", "Emoji"}};
+  for (const IndicatorPart& p : kIndicator) {
+    const std::string field(p.field), color(p.color);
+    switch (p.kind) {
+      case IndicatorKind::Ring: {
+        Json o = Obj(field, {0, 0.4, 0}, kModelLayer);
+        o["active"] = false;
+        AddChild(o, Ring(color));
+        AddChild(root, std::move(o));
+        break;
+      }
+      case IndicatorKind::CountdownRing: {
+        Json o = Obj(field, {0.6, 0.4, 0}, kModelLayer);
+        o["active"] = false;
+        AddChild(o, Ring(color));
+        AddChild(o, WorldSprite("icon", {}, 0.3, 0.3, color));
+        AddChild(o, WorldText("time", {0, -0.45, 0}, 0.2, "#ffffff"));
+        AddChild(root, std::move(o));
+        break;
+      }
+      case IndicatorKind::Bar: {
+        // Every bar at the same place: one shows at a time, after a service.
+        Json o = Obj(field, {-0.5, 0, 0}, kModelLayer);
+        o["active"] = false;
+        AddChild(o, WorldSprite("back", {0, 0.44, 0.01}, 0.2, 0.92, "#00000080"));
+        AddChild(o, WorldSprite("bar", {0, 0.44, 0}, 0.16, 0, color));
+        AddChild(root, std::move(o));
+        break;
+      }
+      case IndicatorKind::Bubble: {
+        Json o = WorldSprite(field, {0, 0.9, 0}, 1.6, 0.6, color, kClear);
+        AddChild(o, WorldText("txtMsg", {0, 0, -0.01}, 0.18, "#333333", kClear));
+        AddChild(root, std::move(o));
+        fields["txtMsg"] = field + "/txtMsg";
+        break;
+      }
+      case IndicatorKind::Icon: {
+        Json o = WorldSprite(field, {0.6, 0.4, 0}, 0.3, 0.3, color);
+        o["active"] = false;
+        AddChild(root, std::move(o));
+        break;
+      }
+      case IndicatorKind::Amount:
+        AddChild(root, WorldText(field, {0, 0.25, 0.5}, 0.3, color, kClear));
+        break;
+    }
+    fields[field] = field;
+  }
+  AddComponent(root, std::move(fields));
+  return root;
+}
+
+namespace {
+
 // Compact, with every object of the tree (an element of "objects" or "children") starting a
 // line: a diff still shows which object changed, and the loader reads a third of the bytes.
 void WriteCompact(const Json& j, std::string& out) {
@@ -685,6 +763,14 @@ std::map<std::string, std::string> GenerateBundles() {
   AddComponent(smoke, Json{{"type", "ParticleSystemMarker"}, {"duration", 3}, {"playOnAwake", true}, {"color", "#d0d0d0c0"},
                            {"size", 2}});
   out["effect/smoke.json"] = Text(smoke);
+  // The pay-out sparkle over a student; the bigger one while the game is sped up.
+  for (auto [name, size] : {std::pair{"getMoney", 1.5}, std::pair{"bigGetMoney", 2.5}}) {
+    Json eft = Obj(name, {});
+    AddComponent(eft, Json{{"type", "ParticleSystemMarker"}, {"duration", 1.5}, {"playOnAwake", true},
+                           {"color", "#ffd54fe0"}, {"size", size}});
+    out[std::string("effect/") + name + ".json"] = Text(eft);
+  }
+  out["other/Emoji.json"] = Text(IndicatorTemplate());
   Json noStaff = Obj("noStaff", {}, kModelLayer);
   Json pole = Obj("gan", {}, kModelLayer);
   AddComponent(pole, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Cylinder"}, {"radius", 0.05},

@@ -85,6 +85,36 @@ struct FacilityRow {
 };
 constexpr std::array<FacilityRow, 0> kFacilities = {};
 
+// The indicator over a student's head: each Emoji field and what the generator builds for it,
+// from world sprites and texts. A bar has child 0 its backdrop and child 1 the bar sprite; a ring
+// child 0 the ring sprite (material "Ring"); the illness countdown child 2 its time text. The
+// facility templates of the students take the subtree whole.
+enum class IndicatorKind { Ring, CountdownRing, Bar, Bubble, Icon, Amount };
+struct IndicatorPart {
+  std::string_view field;
+  IndicatorKind kind;
+  std::string_view color;  // the bar's or icon's colour
+};
+constexpr std::array<IndicatorPart, 15> kIndicator = {{
+    {"objProgress", IndicatorKind::Ring, "#3ec1ff"},
+    {"objSubjectOne", IndicatorKind::Bar, "#4caf50"},
+    {"objSubjectTwo", IndicatorKind::Bar, "#4caf50"},
+    {"objSubjectThree", IndicatorKind::Bar, "#4caf50"},
+    {"objSubjectFour", IndicatorKind::Bar, "#4caf50"},
+    {"objMoto", IndicatorKind::Bar, "#4caf50"},
+    {"objYLJ", IndicatorKind::Bar, "#4caf50"},
+    {"objWJJ", IndicatorKind::Bar, "#4caf50"},
+    {"objZTC", IndicatorKind::Bar, "#4caf50"},
+    {"objZZJ", IndicatorKind::Bar, "#4caf50"},
+    {"objRepletion", IndicatorKind::Bar, "#ff9800"},
+    {"Toast", IndicatorKind::Bubble, "#ffffff"},
+    {"objIll", IndicatorKind::Icon, "#e53935"},
+    {"Text", IndicatorKind::Amount, "#ffd54f"},
+    {"objIllProgress", IndicatorKind::CountdownRing, "#e53935"},
+}};
+// Where it floats over a student (whose root is at scale 0.01), in the student's local units.
+constexpr double kIndicatorHeight = 230;
+
 // Staff templates: which component a template of a staff row gets.
 constexpr std::string_view kReceptionistPrefix = "qiantai", kSaleManPrefix = "shouyinyuan";
 constexpr std::array<std::string_view, 3> kStaffClips = {"idle1", "idle2", "sitidle1"};

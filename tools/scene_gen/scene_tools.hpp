@@ -20,6 +20,10 @@ std::string GenerateScene(const eng::Json& source, std::string& error);
 // The bundle assets the scenes rely on: relative path under AssetBundle/Android -> text.
 std::map<std::string, std::string> GenerateBundles();
 
+// The indicator subtree put over every student (rows of kIndicator), also written alone as
+// "other/Emoji.json".
+eng::Json IndicatorTemplate();
+
 // Every fault of a scene, each naming the file and the object. mapIndex 0..2.
 std::vector<std::string> CheckScene(const eng::Json& scene, const std::string& file, int mapIndex);
 // Every fault of the generated bundle assets under bundleRoot (AssetBundle/Android).

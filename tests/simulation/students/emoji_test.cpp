@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "data/records/data_manager.hpp"
+#include "engine/core/template.hpp"
+#include "engine/render/material_library.hpp"
+#include "engine/render/register_render.hpp"
+#include "simulation/register_simulation.hpp"
 #include "data/text/localization.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
@@ -150,6 +158,50 @@ TEST_F(EmojiTest, ItFacesTheMapCameraWhateverItsParentDoes) {
   eng::Vec3 e = root->transform().EulerAngles();
   eng::Quat want = eng::Quat::Euler({-45, -45, 0});
   EXPECT_LT(eng::Quat::Angle(root->transform().Rotation(), want), 0.01f) << e.x << " " << e.y << " " << e.z;
+}
+
+}  // namespace
+}  // namespace GF
+
+namespace GF {
+namespace {
+
+// The shipped indicator: every field resolves and each part has what the indicator drives.
+TEST(ShippedEmoji, EveryIndicatorPartIsThere) {
+  eng::World world;
+  eng::RegisterRenderComponents();
+  RegisterSimulationComponents();
+  eng::MaterialLibrary::Instance().UseBundleRoot(std::filesystem::path(GAME_CONTENT_DIR) / "AssetBundle/Android");
+  eng::TemplateError err;
+  std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "AssetBundle/Android/other/Emoji.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto t = eng::Template::Parse(text.str(), "other/Emoji.json", &err);
+  ASSERT_TRUE(t) << err.What();
+  eng::GameObject* go = eng::Instantiate(*t, nullptr, &err, true);
+  ASSERT_TRUE(go) << err.What();
+  Emoji* e = go->GetComponent<Emoji>();
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(e->Toast && e->txtMsg && e->Text);
+  EXPECT_EQ(e->Toast->material().color().a, 0) << "the bubble starts faded out";
+  for (eng::GameObject* bar : {e->objSubjectOne.Get(), e->objSubjectTwo.Get(), e->objSubjectThree.Get(),
+                               e->objSubjectFour.Get(), e->objMoto.Get(), e->objYLJ.Get(), e->objWJJ.Get(),
+                               e->objZTC.Get(), e->objZZJ.Get(), e->objRepletion.Get()}) {
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->transform().GetChild(1));
+    EXPECT_TRUE(bar->transform().GetChild(1)->gameObject().GetComponent<eng::SpriteRenderer>()) << bar->Name();
+  }
+  for (eng::GameObject* ring : {e->objProgress.Get(), e->objIllProgress.Get()}) {
+    ASSERT_TRUE(ring);
+    eng::SpriteRenderer* r = ring->transform().GetChild(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+    ASSERT_TRUE(r) << ring->Name();
+    EXPECT_TRUE(r->material().HasFloat("_Fill")) << ring->Name();
+  }
+  ASSERT_TRUE(e->objIllProgress->transform().GetChild(2));
+  EXPECT_TRUE(e->objIllProgress->transform().GetChild(2)->gameObject().GetComponent<eng::TextMesh>());
+  EXPECT_TRUE(e->objIll);
+  e->ShowIllProgress(65);
+  EXPECT_EQ(e->objIllProgress->transform().GetChild(2)->gameObject().GetComponent<eng::TextMesh>()->text(), "01:05");
 }
 
 }  // namespace
