@@ -1,0 +1,167 @@
+// Students on each shipped map, headless through the whole game with every building bought and no
+// facility taking them yet (each way in falls back to a new choice): ten students made at birth
+// points choose, walk and pause for ten game minutes. Every member of the map's chain is chosen,
+// no path fails and nobody stays in one state for more than three minutes; a fresh map 2, with
+// nothing of its chain built, keeps its students going between idle points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/store/stored_keys.hpp"
+#include "data/tables/data_table_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/template.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/platform/build_settings.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/main_thread_queue.hpp"
+#include "engine/platform/paths.hpp"
+#include "engine/platform/settings_store.hpp"
+#include "engine/platform/stored_settings.hpp"
+#include "engine/testing/fake_device.hpp"
+#include "engine/testing/recording_attribution.hpp"
+#include "framework/media/asset_manager.hpp"
+#include "game/game_app.hpp"
+#include "simulation/campus/building.hpp"
+#include "simulation/campus/map.hpp"
+#include "simulation/campus/map_point.hpp"
+#include "simulation/state/game_manager.hpp"
+#include "simulation/students/next_to_do.hpp"
+#include "simulation/students/student.hpp"
+#include "support/temp_folder.hpp"
+
+namespace GF::test {
+namespace {
+
+constexpr int kStudents = 10;
+constexpr double kMaxStateSeconds = 180;
+
+class StudentRun : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    eng::Paths::SetContentDir(GAME_CONTENT_DIR);
+    eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
+    eng::Device::Install(std::make_unique<eng::FakeDevice>());
+    eng::Attribution::Install(std::make_unique<eng::RecordingAttribution>());
+    eng::MainThreadQueue::Main().Clear();
+    DataTableManager::Instance().DestroyAllDataTables();
+    options_.dataDir = folder_.path() / "data";
+    options_.contentDir = GAME_CONTENT_DIR;
+    options_.keepServices = true;
+    options_.print = [](const std::string&) {};
+    std::filesystem::create_directories(options_.dataDir);
+    auto stored = eng::SettingsStore::Open(options_.dataDir / "settings.db");
+    stored->SetInt(StoredKeys::SceneId, GetParam());
+    stored->SetInt(StoredKeys::Guide, 1);
+    stored->Commit();
+  }
+  void TearDown() override {
+    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
+    DataTableManager::Instance().DestroyAllDataTables();
+    eng::MainThreadQueue::Main().Clear();
+  }
+
+  struct Outcome {
+    std::set<State> chosen;
+    double longestState = 0;
+    std::string longestWhat;
+    int pathFailures = 0;
+    size_t alive = 0;
+    int choices = 0;
+  };
+
+  Outcome Play(double seconds, bool buyEverything) {
+    Outcome out;
+    options_.seconds = seconds;
+    std::vector<eng::Ref<Student>> students;
+    std::vector<std::pair<State, double>> since;
+    bool made = false;
+    options_.onFrame = [&](eng::World& world) {
+      if (!Map::Instance || !GameManager::Instance || !MapPoint::Instance) return;
+      double now = world.clock().time;
+      if (!made) {
+        made = true;
+        if (buyEverything) {
+          GameManager::Instance->SetMoney(1e9f);
+          for (const eng::Ref<Building>& b : Map::Instance->Buildings)
+            if (b) b->Unlock();
+        }
+        auto indicator = AssetManager::Instance().LoadAsset<eng::Template>("other", "Emoji");
+        MapPoint& mp = *MapPoint::Instance;
+        for (int i = 0; i < kStudents; ++i) {
+          eng::GameObject* go = world.CreateObject("xueyuannan1_1", mp.StudentNode ? &mp.StudentNode->transform() : nullptr);
+          go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+          go->transform().SetPosition(mp.GetBornPos());
+          eng::NavAgent* agent = go->AddComponent<eng::NavAgent>();
+          agent->speed = 7.5f;
+          if (indicator) eng::Instantiate(*indicator, &go->transform());
+          world.CreateObject("yingzi", &go->transform());
+          Student* s = go->AddComponent<Student>();
+          StudentData d("xueyuannan1_1");
+          d.hasLilun = true;
+          d.curState = static_cast<int>(State::Go2Idle);
+          EXPECT_TRUE(s->InitData(d));
+          s->NextToDo();
+          students.emplace_back(s);
+          since.emplace_back(s->curState, now);
+        }
+      }
+      for (size_t i = 0; i < students.size(); ++i) {
+        Student* s = students[i].Get();
+        if (!s) continue;
+        if (s->curState != since[i].first) {
+          if (RowOf(s->curState).role == Role::WayIn || s->curState == State::Go2Idle) {
+            out.chosen.insert(s->curState);
+            ++out.choices;
+          }
+          since[i] = {s->curState, now};
+        } else if (now - since[i].second > out.longestState) {
+          out.longestState = now - since[i].second;
+          out.longestWhat = std::string(RowOf(s->curState).name);
+        }
+        if (s->_ai && s->_ai->PathFailed()) ++out.pathFailures;
+      }
+    };
+    DataTableManager::Instance().DestroyAllDataTables();
+    eng::LogCapture log;
+    GameAppResult result = RunHeadless(options_);
+    EXPECT_EQ(result.exitCode, GameAppResult::kOk);
+    EXPECT_TRUE(made) << "no map with its anchor points was loaded";
+    out.pathFailures += static_cast<int>(log.Count("no path"));
+    for (const eng::Ref<Student>& s : students) out.alive += s ? 1 : 0;
+    return out;
+  }
+
+  eng::test::TempFolder folder_;
+  GameAppOptions options_;
+};
+
+TEST_P(StudentRun, EveryChainMemberIsChosenAndNobodyIsStuck) {
+  Outcome out = Play(600, true);
+  const Chain& chain = ChainOf(GetParam());
+  for (int i = 0; i < chain.count; ++i)
+    EXPECT_TRUE(out.chosen.count(chain.members[i].state)) << RowOf(chain.members[i].state).name << " never chosen";
+  EXPECT_EQ(out.pathFailures, 0);
+  EXPECT_LE(out.longestState, kMaxStateSeconds) << out.longestWhat;
+  EXPECT_EQ(out.alive, static_cast<size_t>(kStudents));
+}
+
+TEST_P(StudentRun, AFreshMapKeepsItsStudentsGoing) {
+  Outcome out = Play(120, false);
+  EXPECT_GT(out.choices, 2 * kStudents);
+  EXPECT_EQ(out.pathFailures, 0);
+  EXPECT_LE(out.longestState, kMaxStateSeconds) << out.longestWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, StudentRun, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return "Map" + std::to_string(info.param + 1); });
+
+}  // namespace
+}  // namespace GF::test
