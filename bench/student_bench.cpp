@@ -82,14 +82,14 @@ struct School {
     GF::RegisterAllComponentTypes();
     eng::Random::SetSeed(3);
     world.Service<eng::NavigationService>().SetGraph("Launcher", Campus());
-    eng::Json mp = {{"name", "MapPoint"},
-                    {"components", eng::Json::array({{{"type", "MapPoint"},
-                                                      {"AIPos", "AIPos"},
-                                                      {"NpcPos", "NpcPos"},
-                                                      {"EnterPos", "EnterPos"}}})},
-                    {"children", eng::Json::array({Points("AIPos", {{3, 3}, {16, 3}, {3, 11}, {16, 11}, {10, 7}, {7, 5}}),
-                                                   Points("NpcPos", {{0, 14}, {19, 14}, {10, 14}, {5, 14}}),
-                                                   Points("EnterPos", {{0, 0}, {19, 0}})})}};
+    eng::Json mp = {
+        {"name", "MapPoint"},
+        {"components",
+         eng::Json::array(
+             {{{"type", "MapPoint"}, {"AIPos", "AIPos"}, {"NpcPos", "NpcPos"}, {"EnterPos", "EnterPos"}}})},
+        {"children", eng::Json::array({Points("AIPos", {{3, 3}, {16, 3}, {3, 11}, {16, 11}, {10, 7}, {7, 5}}),
+                                       Points("NpcPos", {{0, 14}, {19, 14}, {10, 14}, {5, 14}}),
+                                       Points("EnterPos", {{0, 0}, {19, 0}})})}};
     eng::Template t(std::make_shared<eng::Json>(mp), "bench_points.json");
     eng::Instantiate(t, nullptr, nullptr, true);
     GF::GameManager* gm = world.CreateObject("GameManager")->AddComponent<GF::GameManager>();
@@ -148,9 +148,9 @@ void BM_NextToDo(benchmark::State& state) {
   eng::World world;
   std::vector<eng::Ref<GF::Building>> buildings;
   // The shipped map 3 lists the classroom before the grounds; decoys stand among them.
-  for (const char* name : {"M3baomingchu", "M3lilunkejiaoshi", "M3canting", "M3weishengjian", "M3yalujichangdi",
-                           "M3wajuejichangdi", "M3zhatuchechangdi", "M3zhuangzaijichangdi", "M3shicaochangdi",
-                           "M3gongjugui", "M3tingchechang"}) {
+  for (const char* name :
+       {"M3baomingchu", "M3lilunkejiaoshi", "M3canting", "M3weishengjian", "M3yalujichangdi", "M3wajuejichangdi",
+        "M3zhatuchechangdi", "M3zhuangzaijichangdi", "M3shicaochangdi", "M3gongjugui", "M3tingchechang"}) {
     GF::Building* b = world.CreateObject(name)->AddComponent<GF::Building>();
     b->Level = 1;
     buildings.emplace_back(b);

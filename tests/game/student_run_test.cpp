@@ -73,8 +73,9 @@ class StudentRun : public ::testing::TestWithParam<int> {
     double longestState = 0;
     std::string longestWhat;
     int pathFailures = 0;
-    size_t alive = 0;
+    size_t alive = 0;  // in the last frame played
     int choices = 0;
+    int pauses = 0;  // idle pauses begun
   };
 
   Outcome Play(double seconds, bool buyEverything) {
@@ -82,6 +83,7 @@ class StudentRun : public ::testing::TestWithParam<int> {
     options_.seconds = seconds;
     std::vector<eng::Ref<Student>> students;
     std::vector<std::pair<State, double>> since;
+    std::vector<bool> pausing;
     bool made = false;
     options_.onFrame = [&](eng::World& world) {
       if (!Map::Instance || !GameManager::Instance || !MapPoint::Instance) return;
@@ -96,7 +98,8 @@ class StudentRun : public ::testing::TestWithParam<int> {
         auto indicator = AssetManager::Instance().LoadAsset<eng::Template>("other", "Emoji");
         MapPoint& mp = *MapPoint::Instance;
         for (int i = 0; i < kStudents; ++i) {
-          eng::GameObject* go = world.CreateObject("xueyuannan1_1", mp.StudentNode ? &mp.StudentNode->transform() : nullptr);
+          eng::GameObject* go =
+              world.CreateObject("xueyuannan1_1", mp.StudentNode ? &mp.StudentNode->transform() : nullptr);
           go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
           go->transform().SetPosition(mp.GetBornPos());
           eng::NavAgent* agent = go->AddComponent<eng::NavAgent>();
@@ -111,11 +114,17 @@ class StudentRun : public ::testing::TestWithParam<int> {
           s->NextToDo();
           students.emplace_back(s);
           since.emplace_back(s->curState, now);
+          pausing.push_back(false);
         }
       }
+      out.alive = 0;
       for (size_t i = 0; i < students.size(); ++i) {
         Student* s = students[i].Get();
         if (!s) continue;
+        ++out.alive;
+        bool paused = s->idleTween.IsActive();
+        if (paused && !pausing[i]) ++out.pauses;
+        pausing[i] = paused;
         if (s->curState != since[i].first) {
           if (RowOf(s->curState).role == Role::WayIn || s->curState == State::Go2Idle) {
             out.chosen.insert(s->curState);
@@ -135,7 +144,6 @@ class StudentRun : public ::testing::TestWithParam<int> {
     EXPECT_EQ(result.exitCode, GameAppResult::kOk);
     EXPECT_TRUE(made) << "no map with its anchor points was loaded";
     out.pathFailures += static_cast<int>(log.Count("no path"));
-    for (const eng::Ref<Student>& s : students) out.alive += s ? 1 : 0;
     return out;
   }
 
@@ -155,7 +163,7 @@ TEST_P(StudentRun, EveryChainMemberIsChosenAndNobodyIsStuck) {
 
 TEST_P(StudentRun, AFreshMapKeepsItsStudentsGoing) {
   Outcome out = Play(120, false);
-  EXPECT_GT(out.choices, 2 * kStudents);
+  EXPECT_GT(out.pauses, 2 * kStudents);
   EXPECT_EQ(out.pathFailures, 0);
   EXPECT_LE(out.longestState, kMaxStateSeconds) << out.longestWhat;
 }

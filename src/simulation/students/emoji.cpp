@@ -15,10 +15,9 @@
 namespace GF {
 
 namespace {
-constexpr const char* kObjectFields[] = {"objProgress", "objSubjectOne", "objSubjectTwo", "objSubjectThree",
-                                         "objSubjectFour", "objMoto",      "objYLJ",        "objWJJ",
-                                         "objZTC",        "objZZJ",        "objRepletion",  "objIll",
-                                         "objIllProgress", "Toast",        "txtMsg",        "Text"};
+constexpr const char* kObjectFields[] = {
+    "objProgress", "objSubjectOne", "objSubjectTwo", "objSubjectThree", "objSubjectFour", "objMoto", "objYLJ", "objWJJ",
+    "objZTC",      "objZZJ",        "objRepletion",  "objIll",          "objIllProgress", "Toast",   "txtMsg", "Text"};
 constexpr const char* kFill = "_Fill";
 const eng::Vec3 kFacing{-45, -45, 0};
 const eng::Vec3 kMoneyStart{0, 0.25f, 0.5f};
@@ -40,10 +39,9 @@ void Emoji::ReadFields(const eng::Json& j) {
 }
 
 void Emoji::Awake() {
-  eng::Ref<eng::GameObject>* objects[] = {&objProgress, &objSubjectOne, &objSubjectTwo, &objSubjectThree,
-                                          &objSubjectFour, &objMoto,     &objYLJ,        &objWJJ,
-                                          &objZTC,        &objZZJ,       &objRepletion,  &objIll,
-                                          &objIllProgress};
+  eng::Ref<eng::GameObject>* objects[] = {
+      &objProgress, &objSubjectOne, &objSubjectTwo, &objSubjectThree, &objSubjectFour, &objMoto,       &objYLJ,
+      &objWJJ,      &objZTC,        &objZZJ,        &objRepletion,    &objIll,         &objIllProgress};
   for (const auto& [field, ref] : refs_) {
     eng::GameObject* go = eng::ResolveObjectRef(*this, ref, field);
     bool placed = false;
@@ -53,9 +51,12 @@ void Emoji::Awake() {
         placed = true;
       }
     if (placed || !go) continue;
-    if (field == "Toast") Toast = go->GetComponent<eng::SpriteRenderer>();
-    else if (field == "txtMsg") txtMsg = go->GetComponent<eng::TextMesh>();
-    else if (field == "Text") Text = go->GetComponent<eng::TextMesh>();
+    if (field == "Toast")
+      Toast = go->GetComponent<eng::SpriteRenderer>();
+    else if (field == "txtMsg")
+      txtMsg = go->GetComponent<eng::TextMesh>();
+    else if (field == "Text")
+      Text = go->GetComponent<eng::TextMesh>();
   }
 }
 
@@ -87,8 +88,9 @@ void Emoji::ShowProgress(float time) {
   RunRing(*objProgress, time);
 }
 
-void Emoji::ShowBar(const eng::Ref<eng::GameObject>& bar, float oldValue, float newValue, float duration) {
-  if (!bar) return Missing("objSubjectOne");
+void Emoji::ShowBar(const eng::Ref<eng::GameObject>& bar, const char* field, float oldValue, float newValue,
+                    float duration) {
+  if (!bar) return Missing(field);
   bar->SetActive(true);
   std::vector<eng::Renderer*> renderers = bar->GetComponentsInChildren<eng::Renderer>(true);
   for (eng::Renderer* r : renderers) {
@@ -106,8 +108,7 @@ void Emoji::ShowBar(const eng::Ref<eng::GameObject>& bar, float oldValue, float 
       .SetTarget(sprite)
       .OnComplete([barRef] {
         eng::GameObject* b = barRef.GetLive();
-        if (!b)
-          return;
+        if (!b) return;
         for (eng::Renderer* r : b->GetComponentsInChildren<eng::Renderer>(true))
           eng::RenderTweens::Color(r->material(), eng::Color(1, 1, 1, 0), 0.25f).SetEase(eng::Ease::Linear);
       });

@@ -25,8 +25,8 @@ class Emoji : public eng::Component {
   static constexpr float kBarWidth = 0.16f;
   static constexpr float kBarHeight = 0.88f;
 
-  eng::Ref<eng::GameObject> objProgress, objSubjectOne, objSubjectTwo, objSubjectThree, objSubjectFour, objMoto,
-      objYLJ, objWJJ, objZTC, objZZJ, objRepletion, objIll, objIllProgress;
+  eng::Ref<eng::GameObject> objProgress, objSubjectOne, objSubjectTwo, objSubjectThree, objSubjectFour, objMoto, objYLJ,
+      objWJJ, objZTC, objZZJ, objRepletion, objIll, objIllProgress;
   eng::SpriteRenderer* Toast = nullptr;
   eng::TextMesh* txtMsg = nullptr;
   eng::TextMesh* Text = nullptr;
@@ -34,21 +34,35 @@ class Emoji : public eng::Component {
   eng::DelayHandle tweener;
 
   void ShowProgress(float time);
-  void ShowSubjectOne(float oldValue, float newValue, float duration) { ShowBar(objSubjectOne, oldValue, newValue, duration); }
-  void ShowSubjectTwo(float oldValue, float newValue, float duration) { ShowBar(objSubjectTwo, oldValue, newValue, duration); }
+  void ShowSubjectOne(float oldValue, float newValue, float duration) {
+    ShowBar(objSubjectOne, "objSubjectOne", oldValue, newValue, duration);
+  }
+  void ShowSubjectTwo(float oldValue, float newValue, float duration) {
+    ShowBar(objSubjectTwo, "objSubjectTwo", oldValue, newValue, duration);
+  }
   void ShowSubjectThree(float oldValue, float newValue, float duration) {
-    ShowBar(objSubjectThree, oldValue, newValue, duration);
+    ShowBar(objSubjectThree, "objSubjectThree", oldValue, newValue, duration);
   }
   void ShowSubjectFour(float oldValue, float newValue, float duration) {
-    ShowBar(objSubjectFour, oldValue, newValue, duration);
+    ShowBar(objSubjectFour, "objSubjectFour", oldValue, newValue, duration);
   }
-  void ShowMoto(float oldValue, float newValue, float duration) { ShowBar(objMoto, oldValue, newValue, duration); }
-  void ShowYLJ(float oldValue, float newValue, float duration) { ShowBar(objYLJ, oldValue, newValue, duration); }
-  void ShowWJJ(float oldValue, float newValue, float duration) { ShowBar(objWJJ, oldValue, newValue, duration); }
-  void ShowZTC(float oldValue, float newValue, float duration) { ShowBar(objZTC, oldValue, newValue, duration); }
-  void ShowZZJ(float oldValue, float newValue, float duration) { ShowBar(objZZJ, oldValue, newValue, duration); }
+  void ShowMoto(float oldValue, float newValue, float duration) {
+    ShowBar(objMoto, "objMoto", oldValue, newValue, duration);
+  }
+  void ShowYLJ(float oldValue, float newValue, float duration) {
+    ShowBar(objYLJ, "objYLJ", oldValue, newValue, duration);
+  }
+  void ShowWJJ(float oldValue, float newValue, float duration) {
+    ShowBar(objWJJ, "objWJJ", oldValue, newValue, duration);
+  }
+  void ShowZTC(float oldValue, float newValue, float duration) {
+    ShowBar(objZTC, "objZTC", oldValue, newValue, duration);
+  }
+  void ShowZZJ(float oldValue, float newValue, float duration) {
+    ShowBar(objZZJ, "objZZJ", oldValue, newValue, duration);
+  }
   void ShowRepletion(float oldValue, float newValue, float duration) {
-    ShowBar(objRepletion, oldValue, newValue < 1 ? newValue : 1, duration);
+    ShowBar(objRepletion, "objRepletion", oldValue, newValue < 1 ? newValue : 1, duration);
   }
   void ShowToast(int state);
   void ShowIll(bool show);
@@ -67,7 +81,7 @@ class Emoji : public eng::Component {
   void OnDestroy() override;
 
  private:
-  void ShowBar(const eng::Ref<eng::GameObject>& bar, float oldValue, float newValue, float duration);
+  void ShowBar(const eng::Ref<eng::GameObject>& bar, const char* field, float oldValue, float newValue, float duration);
   void RunRing(eng::GameObject& ringOwner, float time);
   void Missing(const char* field);
 

@@ -41,9 +41,12 @@ std::string GameManager::GetPassword() const {
     return '0';
   };
   switch (Client::SceneIndex) {
-    case 0: return {level("M1kemu1"), level("M1kemu2"), level("M1kemu3"), level("M1kemu4")};
-    case 1: return {level("M2kemu1"), level("M2kemu2"), '0', '0'};
-    default: return "1111";
+    case 0:
+      return {level("M1kemu1"), level("M1kemu2"), level("M1kemu3"), level("M1kemu4")};
+    case 1:
+      return {level("M2kemu1"), level("M2kemu2"), '0', '0'};
+    default:
+      return "1111";
   }
 }
 

@@ -59,14 +59,22 @@ ChainLevels Levels(const Chain& chain, const Range& buildings, NameOf nameOf, Le
 
 int WeightOf(Weight w, const StudentData& d) {
   switch (w) {
-    case W::Idle: return kIdleWidth;
-    case W::Skill1: return SkillWeight(d.SubjectOneSpeed);
-    case W::Skill2: return SkillWeight(d.SubjectTwoSpeed);
-    case W::Skill3: return SkillWeight(d.SubjectThreeSpeed);
-    case W::Skill4: return SkillWeight(d.SubjectFourSpeed);
-    case W::Canteen: return 100 - static_cast<int>(std::trunc(d.Repletion));
-    case W::Fifteen: return 15;
-    case W::Eighty: return 80;
+    case W::Idle:
+      return kIdleWidth;
+    case W::Skill1:
+      return SkillWeight(d.SubjectOneSpeed);
+    case W::Skill2:
+      return SkillWeight(d.SubjectTwoSpeed);
+    case W::Skill3:
+      return SkillWeight(d.SubjectThreeSpeed);
+    case W::Skill4:
+      return SkillWeight(d.SubjectFourSpeed);
+    case W::Canteen:
+      return 100 - static_cast<int>(std::trunc(d.Repletion));
+    case W::Fifteen:
+      return 15;
+    case W::Eighty:
+      return 80;
   }
   return 0;
 }
@@ -88,7 +96,8 @@ ChainLevels LevelsOf(const Chain& chain, const std::vector<eng::Ref<Building>>& 
 
 ChainLevels LevelsOf(const Chain& chain, const std::vector<std::pair<std::string, int>>& buildings) {
   return Levels(
-      chain, buildings, [](const auto& b) { return std::string_view(b.first); }, [](const auto& b) { return b.second; });
+      chain, buildings, [](const auto& b) { return std::string_view(b.first); },
+      [](const auto& b) { return b.second; });
 }
 
 Thresholds ThresholdsOf(const Chain& chain, const ChainLevels& levels, const StudentData& data) {

@@ -1,5 +1,6 @@
 #include "simulation/students/student.hpp"
 
+#include "data/util/gf_util.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -8,7 +9,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/nav/nav_agent.hpp"
-#include "data/util/gf_util.hpp"
 #include "framework/hub/msg.hpp"
 #include "framework/media/asset_manager.hpp"
 #include "framework/media/audio_manager.hpp"
@@ -53,11 +53,14 @@ bool Student::InitData(const StudentData& record) {
     return false;
   }
   _anim = GetComponentInChildren<eng::Animation>(true);
-  if (!_anim) WarnOnce("anim", "no Animation; the student walks without clips");
+  if (!_anim)
+    WarnOnce("anim", "no Animation; the student walks without clips");
   else
     for (const char* c : {"walk", "run", "limpwalk"}) _anim->SetSpeed(c, 2);
-  if (MapPoint* mp = MapPoint::Instance; mp && !mp->AIPos.empty()) _ai->SetDestination(mp->GetAIPos());
-  else WarnOnce("AIPos", "MapPoint list AIPos is empty; the student stays put");
+  if (MapPoint* mp = MapPoint::Instance; mp && !mp->AIPos.empty())
+    _ai->SetDestination(mp->GetAIPos());
+  else
+    WarnOnce("AIPos", "MapPoint list AIPos is empty; the student stays put");
   emoji = GetComponentInChildren<Emoji>(true);
   if (!emoji) WarnOnce("emoji", "no Emoji; bubbles and amounts are not shown");
   _ai->SearchPath();
@@ -102,17 +105,22 @@ bool Student::PointOf(const StateRow& row, eng::Vec3& out) {
   }
   auto random = [&](const MapPoint::Points& list, eng::Vec3 (MapPoint::*get)() const) {
     if (list.empty()) {
-      WarnOnce(std::string(row.listName), "MapPoint list " + std::string(row.listName) + " is empty; the student stays put");
+      WarnOnce(std::string(row.listName),
+               "MapPoint list " + std::string(row.listName) + " is empty; the student stays put");
       return false;
     }
     out = (mp->*get)();
     return true;
   };
   switch (row.target) {
-    case Target::Keep: return false;
-    case Target::RandomAI: return random(mp->AIPos, &MapPoint::GetAIPos);
-    case Target::RandomNpc: return random(mp->NpcPos, &MapPoint::GetNpcPos);
-    case Target::RandomEnter: return random(mp->EnterPos, &MapPoint::GetEnterPos);
+    case Target::Keep:
+      return false;
+    case Target::RandomAI:
+      return random(mp->AIPos, &MapPoint::GetAIPos);
+    case Target::RandomNpc:
+      return random(mp->NpcPos, &MapPoint::GetNpcPos);
+    case Target::RandomEnter:
+      return random(mp->EnterPos, &MapPoint::GetEnterPos);
     case Target::Gate:
       if (!mp->GatePos) {
         WarnOnce("GatePos", "MapPoint GatePos is not set; the student stays put");
@@ -170,8 +178,10 @@ void Student::Enter(const StateRow& row) {
       SetSpeed(row.pace == Pace::Run ? runSpeed : moveSpeed);
       return;
     case Role::Queue:
-      if (row.clip.empty()) PlayIdle();
-      else ChangeAnim(std::string(row.clip));
+      if (row.clip.empty())
+        PlayIdle();
+      else
+        ChangeAnim(std::string(row.clip));
       return;
     case Role::Seat:
     case Role::Service:
@@ -238,7 +248,8 @@ void Student::HideShadow(bool isHide) {
 
 void Student::FixedUpdate() {
   if (!_ai) return;
-  if (scheduled_ && world().clock().frameCount > scheduledFrame_) _callback = std::move(scheduled_), scheduled_ = nullptr;
+  if (scheduled_ && world().clock().frameCount > scheduledFrame_)
+    _callback = std::move(scheduled_), scheduled_ = nullptr;
   bool arrived = _ai->ReachedDestination();
   if (_ai->PathFailed()) {
     // Waiting for a path that will never come would freeze the person: it is put at its goal
@@ -314,8 +325,10 @@ void Student::NextToDo() {
   if (!_ai) return;
   ChainLevels levels;
   const Chain& chain = ChainOf(Client::SceneIndex);
-  if (Map::Instance) levels = LevelsOf(chain, Map::Instance->Buildings);
-  else levels.level[0] = 1;
+  if (Map::Instance)
+    levels = LevelsOf(chain, Map::Instance->Buildings);
+  else
+    levels.level[0] = 1;
   State next = ChooseNext(Client::SceneIndex, isIll, data, lastState, levels, eng::Random::Source());
   ChangeState(next);
   lastState = next;

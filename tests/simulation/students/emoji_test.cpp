@@ -9,17 +9,17 @@
 #include <sstream>
 
 #include "data/records/data_manager.hpp"
-#include "engine/core/template.hpp"
-#include "engine/render/material_library.hpp"
-#include "engine/render/register_render.hpp"
-#include "simulation/register_simulation.hpp"
 #include "data/text/localization.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/render/material_library.hpp"
+#include "engine/render/register_render.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "simulation/register_simulation.hpp"
 #include "support/test_environment.hpp"
 
 namespace GF {
@@ -184,9 +184,9 @@ TEST(ShippedEmoji, EveryIndicatorPartIsThere) {
   ASSERT_TRUE(e);
   ASSERT_TRUE(e->Toast && e->txtMsg && e->Text);
   EXPECT_EQ(e->Toast->material().color().a, 0) << "the bubble starts faded out";
-  for (eng::GameObject* bar : {e->objSubjectOne.Get(), e->objSubjectTwo.Get(), e->objSubjectThree.Get(),
-                               e->objSubjectFour.Get(), e->objMoto.Get(), e->objYLJ.Get(), e->objWJJ.Get(),
-                               e->objZTC.Get(), e->objZZJ.Get(), e->objRepletion.Get()}) {
+  for (eng::GameObject* bar :
+       {e->objSubjectOne.Get(), e->objSubjectTwo.Get(), e->objSubjectThree.Get(), e->objSubjectFour.Get(),
+        e->objMoto.Get(), e->objYLJ.Get(), e->objWJJ.Get(), e->objZTC.Get(), e->objZZJ.Get(), e->objRepletion.Get()}) {
     ASSERT_TRUE(bar);
     ASSERT_TRUE(bar->transform().GetChild(1));
     EXPECT_TRUE(bar->transform().GetChild(1)->gameObject().GetComponent<eng::SpriteRenderer>()) << bar->Name();

@@ -33,7 +33,7 @@ std::vector<int> ThresholdList(int map, const Levels& built, const StudentData& 
 }
 
 TEST(NextToDo, ThresholdsFollowTheChainWhateverTheSceneOrder) {
-  const Levels map1All = {{"M1kemu1", 1}, {"M1kemu2", 1},   {"M1kemu3", 1},       {"M1kemu4", 1},
+  const Levels map1All = {{"M1kemu1", 1},   {"M1kemu2", 1},        {"M1kemu3", 1},     {"M1kemu4", 1},
                           {"M1canting", 1}, {"M1weishengjian", 1}, {"M1baomingchu", 1}};
   struct Case {
     const char* what;
@@ -53,7 +53,11 @@ TEST(NextToDo, ThresholdsFollowTheChainWhateverTheSceneOrder) {
        {{"M3lilunkejiaoshi", 1}, {"M3shicaochangdi", 1}, {"M3yalujichangdi", 1}, {"M3canting", 0}},
        Data(),
        {15, 115, 115, 115, 115, 115, 115, 130, 210}},
-      {"a second building of a row does not count", 0, {{"M1kemu1", 0}, {"M1kemu1", 1}}, Data(), {15, 15, 15, 15, 15, 15, 15}},
+      {"a second building of a row does not count",
+       0,
+       {{"M1kemu1", 0}, {"M1kemu1", 1}},
+       Data(),
+       {15, 15, 15, 15, 15, 15, 15}},
   };
   for (const Case& c : cases) EXPECT_EQ(ThresholdList(c.map, c.built, c.data), c.expected) << c.what;
 }
@@ -65,13 +69,16 @@ TEST(NextToDo, WeightsOfSkillAndSatiety) {
 
 TEST(NextToDo, TheFirstThresholdAboveTheDrawWins) {
   const Chain& c = ChainOf(0);
-  Thresholds t = ThresholdsOf(c, LevelsOf(c, Levels{{"M1kemu1", 1}, {"M1kemu2", 1}, {"M1kemu3", 1}, {"M1kemu4", 1},
-                                                    {"M1canting", 1}, {"M1weishengjian", 1}}),
-                              Data());
-  const std::pair<int, State> draws[] = {{0, State::Go2Idle},          {14, State::Go2Idle},
-                                         {15, State::Go2SubjectOne},   {414, State::Go2SubjectFour},
-                                         {415, State::Go2DiningHall},  {470, State::Go2Toilet},
-                                         {479, State::Go2Toilet}};
+  Thresholds t = ThresholdsOf(
+      c,
+      LevelsOf(
+          c,
+          Levels{
+              {"M1kemu1", 1}, {"M1kemu2", 1}, {"M1kemu3", 1}, {"M1kemu4", 1}, {"M1canting", 1}, {"M1weishengjian", 1}}),
+      Data());
+  const std::pair<int, State> draws[] = {
+      {0, State::Go2Idle},         {14, State::Go2Idle},    {15, State::Go2SubjectOne}, {414, State::Go2SubjectFour},
+      {415, State::Go2DiningHall}, {470, State::Go2Toilet}, {479, State::Go2Toilet}};
   for (auto [e, s] : draws) EXPECT_EQ(MemberAt(c, t, e), s) << e;
 }
 
@@ -99,16 +106,36 @@ TEST(NextToDo, AlternationsAndDrawsThatCannotAvoidTheLastActivity) {
   StudentData withTheory = Data();
   withTheory.hasLilun = true;
   const Case cases[] = {
-      {"only subject one at 80", 0, {{"M1kemu1", 1}}, Data(80), false, S::Go2Idle,
+      {"only subject one at 80",
+       0,
+       {{"M1kemu1", 1}},
+       Data(80),
+       false,
+       S::Go2Idle,
        {S::Go2SubjectOne, S::Go2Idle, S::Go2SubjectOne, S::Go2Idle}},
       {"map 2 ill", 1, {{"M2kemu1", 1}}, Data(), true, S::Npc, {S::Go2Medical, S::Go2Idle, S::Go2Medical, S::Go2Idle}},
-      {"map 3 without theory", 2, {{"M3yalujichangdi", 1}}, Data(), false, S::Npc,
+      {"map 3 without theory",
+       2,
+       {{"M3yalujichangdi", 1}},
+       Data(),
+       false,
+       S::Npc,
        {S::Go2Lilun, S::Go2Idle, S::Go2Lilun, S::Go2Idle}},
       {"fresh map 2, nothing built", 1, {}, Data(), false, S::Go2Idle, {S::Go2Idle, S::Go2Idle, S::Go2Idle}},
-      {"every weight 0", 0, {{"M1kemu1", 1}, {"M1canting", 1}}, Data(1e6f, 100), false, S::Go2Idle,
+      {"every weight 0",
+       0,
+       {{"M1kemu1", 1}, {"M1canting", 1}},
+       Data(1e6f, 100),
+       false,
+       S::Go2Idle,
        {S::Go2Idle, S::Go2Idle, S::Go2Idle}},
-      {"map 3 with the classroom listed first", 2, {{"M3lilunkejiaoshi", 1}, {"M3yalujichangdi", 0}}, withTheory, false,
-       S::Go2Idle, {S::Go2Lilun, S::Go2Idle, S::Go2Lilun, S::Go2Idle}},
+      {"map 3 with the classroom listed first",
+       2,
+       {{"M3lilunkejiaoshi", 1}, {"M3yalujichangdi", 0}},
+       withTheory,
+       false,
+       S::Go2Idle,
+       {S::Go2Lilun, S::Go2Idle, S::Go2Lilun, S::Go2Idle}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Walk(c.map, c.built, c.data, c.ill, c.start, static_cast<int>(c.expected.size())), c.expected) << c.what;
@@ -129,7 +156,8 @@ TEST(NextToDo, EveryBuiltMemberIsDrawnAndNeverTwiceInARow) {
 TEST(NextToDo, BuildingsAreFoundByTheirObjectNames) {
   eng::World world;
   std::vector<eng::Ref<Building>> buildings;
-  for (auto [name, level] : std::vector<std::pair<const char*, int>>{{"M1weishengjian", 1}, {"Plain", 1}, {"M1kemu1", 1}}) {
+  for (auto [name, level] :
+       std::vector<std::pair<const char*, int>>{{"M1weishengjian", 1}, {"Plain", 1}, {"M1kemu1", 1}}) {
     Building* b = world.CreateObject(name)->AddComponent<Building>();
     b->Level = level;
     buildings.emplace_back(b);

@@ -33,11 +33,29 @@ TEST(StudentData, SavedMembersInOrderAndReadBack) {
   eng::Json j = ToJsonValue(d);
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-  const std::vector<std::string> order = {
-      "Id",           "Sex",           "Name",          "SubjectOneSpeed",  "SubjectTwoSpeed", "SubjectThreeSpeed",
-      "SubjectFourSpeed", "Period",    "Repletion",     "IsPassSubjectOne", "IsPassSubjectTwo", "IsPassSubjectThree",
-      "IsPassSubjectFour", "HasPayOne", "HasPayTwo",    "HasPayThree",      "HasPayFour",      "IsTemporary",
-      "NeedGain",     "Gain",          "Password",      "curState",         "hasLilun"};
+  const std::vector<std::string> order = {"Id",
+                                          "Sex",
+                                          "Name",
+                                          "SubjectOneSpeed",
+                                          "SubjectTwoSpeed",
+                                          "SubjectThreeSpeed",
+                                          "SubjectFourSpeed",
+                                          "Period",
+                                          "Repletion",
+                                          "IsPassSubjectOne",
+                                          "IsPassSubjectTwo",
+                                          "IsPassSubjectThree",
+                                          "IsPassSubjectFour",
+                                          "HasPayOne",
+                                          "HasPayTwo",
+                                          "HasPayThree",
+                                          "HasPayFour",
+                                          "IsTemporary",
+                                          "NeedGain",
+                                          "Gain",
+                                          "Password",
+                                          "curState",
+                                          "hasLilun"};
   EXPECT_EQ(keys, order);
   EXPECT_TRUE(j["hasLilun"].is_boolean());
   EXPECT_EQ(j["curState"], 32);

@@ -94,8 +94,8 @@ class StudentTest : public ::testing::Test {
       agent->rotationSpeed = 0;
     }
     eng::Animation* anim = go->AddComponent<eng::Animation>();
-    for (const char* c : {"walk", "run", "limpwalk", "idle1", "idle2", "lineup", "sitidle1", "lineupandfood", "checkout"})
-    {
+    for (const char* c :
+         {"walk", "run", "limpwalk", "idle1", "idle2", "lineup", "sitidle1", "lineupandfood", "checkout"}) {
       eng::AnimationClip clip;
       clip.name = c;
       clip.length = std::string(c) == "lineup" ? 4.167f : 1.0f;

@@ -170,12 +170,17 @@ TEST_F(StudentTest, APasserByAtCapacityWandersOnElseRunsToRegistration) {
   manager->AddNpcs(second);
   manager->AddNpcs(first);
   ASSERT_EQ(manager->Npcs.size(), 2u);
-  ASSERT_TRUE(RunUntil([&] { return first->curState == State::Go2Registr || second->curState == State::Go2Registr; }, 10));
+  ASSERT_TRUE(
+      RunUntil([&] { return first->curState == State::Go2Registr || second->curState == State::Go2Registr; }, 10));
   EXPECT_EQ(manager->fakeStudentCount, 1);
   Student* sent = first->curState == State::Go2Registr ? first : second;
   Student* other = sent == first ? second : first;
   EXPECT_EQ(GameManager::FindIn(manager->Npcs, sent), nullptr);
-  ASSERT_TRUE(RunUntil([&] { return Near(other->_ai->Destination(), {-10, 0, 0}) && other->_ai->ReachedDestination(); }, 10));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return Near(other->_ai->Destination(), {-10, 0, 0}) && other->_ai->ReachedDestination();
+      },
+      10));
   RunFor(1);
   EXPECT_EQ(other->curState, State::Npc);
   EXPECT_NE(GameManager::FindIn(manager->Npcs, other), nullptr);
@@ -184,7 +189,7 @@ TEST_F(StudentTest, APasserByAtCapacityWandersOnElseRunsToRegistration) {
 
 TEST_F(StudentTest, HungerRunsInGameTimeAndSurvivesHiding) {
   Student* s = Make(0, State::Go2Idle);  // a restored student: hunger runs
-  Student* passerBy = Make(5);            // a new passer-by (also a new map-3 student): none
+  Student* passerBy = Make(5);           // a new passer-by (also a new map-3 student): none
   EXPECT_TRUE(s->HungerRunning());
   EXPECT_FALSE(passerBy->HungerRunning());
   world->clock().timeScale = 3;
