@@ -264,3 +264,23 @@ TEST_F(StudentTest, APathThatCannotBeFoundDoesNotFreezeTheStudent) {
 
 }  // namespace
 }  // namespace GF::studenttest
+
+namespace GF::studenttest {
+namespace {
+
+TEST_F(StudentTest, AListEntryKeepsTheRecordAfterItsStudentIsFreed) {
+  Student* s = Make(0, State::Go2Idle);
+  s->data.Gain = 250;
+  manager->AddNpcs(s);
+  ASSERT_EQ(manager->Npcs.size(), 1u);
+  eng::GameObject::Destroy(&s->gameObject());
+  world->Step(1.0 / 30);
+  const GameManager::PopulationEntry& e = manager->Npcs[0];
+  EXPECT_FALSE(e.student);
+  ASSERT_TRUE(e.record);
+  EXPECT_EQ(e.record->Gain, 250);
+  EXPECT_EQ(e.record->Id, "xueyuannan1_1");
+}
+
+}  // namespace
+}  // namespace GF::studenttest
