@@ -284,3 +284,34 @@ TEST_F(StudentTest, AListEntryKeepsTheRecordAfterItsStudentIsFreed) {
 
 }  // namespace
 }  // namespace GF::studenttest
+
+namespace GF::studenttest {
+namespace {
+
+TEST_F(StudentTest, AQueuedStudentAlternatesItsIdleClipsUntilItIsWalkedAway) {
+  Student* s = Make(0, State::Go2Idle);
+  s->ChangeState(State::Toilet_QueueUp);
+  EXPECT_EQ(s->_anim->CurrentClip(), "idle1");
+  ASSERT_TRUE(RunUntil([&] { return s->_anim->CurrentClip() == "lineup"; }, 10.1));
+  double lineupFrom = world->clock().time;
+  ASSERT_TRUE(RunUntil([&] { return s->_anim->CurrentClip() == "idle1"; }, 5));
+  EXPECT_NEAR(world->clock().time - lineupFrom, 4.167, 0.05);
+  s->Move2Pos({10, 0, 0}, nullptr);
+  RunFor(12);
+  EXPECT_EQ(s->_anim->CurrentClip(), "walk") << "the cycle stopped with the walk";
+}
+
+TEST_F(StudentTest, LeavingTheMotorcycleGroundChoosesAtOnceOutdoors) {
+  Student* s = Make(0, State::Go2Idle);
+  s->_ai->graphMask = 2;
+  s->_ai->SetEnabled(false);
+  s->lastState = State::Go2Moto;
+  s->ChangeState(State::MotoComplete);
+  EXPECT_TRUE(s->_ai->Enabled());
+  EXPECT_EQ(s->_ai->graphMask, 1);
+  EXPECT_EQ(s->curState, State::Go2Idle);
+  EXPECT_EQ(s->lastState, State::Go2Idle);
+}
+
+}  // namespace
+}  // namespace GF::studenttest
