@@ -379,18 +379,21 @@ void World::RunPhase(Phase p) {
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(p);
 }
 
-// Starts the cursor of one walk over the list, and puts back the one it interrupted.
+// The cursor of one walk over the list, from its start until the walk ends (or throws).
 class World::LoopScope {
  public:
-  explicit LoopScope(World& w) : world_(w), saved_(w.cursor_) { w.cursor_ = {0, w.components_.size(), true}; }
-  ~LoopScope() { world_.cursor_ = saved_; }
+  explicit LoopScope(World& w) : world_(w) {
+    w.cursor_.at = 0;
+    w.cursor_.end = w.components_.size();
+    w.cursor_.active = true;
+  }
+  ~LoopScope() { world_.cursor_.active = false; }
   LoopScope(const LoopScope&) = delete;
   LoopScope& operator=(const LoopScope&) = delete;
   ListCursor& cursor() { return world_.cursor_; }
 
  private:
   World& world_;
-  ListCursor saved_;
 };
 
 void World::RunFixedSteps(float gameDelta) {
