@@ -466,10 +466,15 @@ TEST_F(ContentTest, DataKeysNeverCollideInTheStoredSettings) {
         &PlayerData::SFX, &PlayerData::Vibrate, &PlayerData::OfflineTime, &StoredKeys::SceneId,
         &StoredKeys::GameTime})
     claim(*fixed, "the game");
-  for (const char* fixed : {"GUIDE", "CanBreak", "NewVersion", "DicName", "Language", "FirstEnterGame", "GameDay",
-                            "TemporaryMoney", "SuperStaff", "StaffMarketMode", "Guide4New", "GodManGuide", "CarGuide",
-                            "GuideRepair", "FirstBuyCarage", "MGHP", "MGTime", "UnlockMap3", "TryMiniGame"})
-    claim(fixed, "the game");
+  for (const std::string* fixed :
+       {&StoredKeys::Guide, &StoredKeys::CanBreak, &StoredKeys::NewVersion, &StoredKeys::DicName,
+        &StoredKeys::Language, &StoredKeys::FirstEnterGame, &StoredKeys::GameDay, &StoredKeys::TemporaryMoney,
+        &StoredKeys::SuperStaff, &StoredKeys::Guide4New, &StoredKeys::GodManGuide, &StoredKeys::CarGuide,
+        &StoredKeys::GuideRepair, &StoredKeys::FirstBuyCarage, &StoredKeys::UnlockMap3, &StoredKeys::SpeedUpGuide,
+        &StoredKeys::StarGuide1, &StoredKeys::StarGuide2, &StoredKeys::StarGuide9, &StoredKeys::GetMoney99,
+        &StoredKeys::AdsCount, &StoredKeys::ShowTemporary})
+    claim(*fixed, "the game");
+  for (const char* fixed : {"StaffMarketMode", "MGHP", "MGTime", "TryMiniGame"}) claim(fixed, "the game");
   for (const DRBuilding* b : Rows<DRBuilding>()) {
     claim(StoredKeys::BuildingLevel(b->Name()), "building " + b->Name());
     claim(StoredKeys::MinGain(b->Name()), "income of " + b->Name());
