@@ -206,9 +206,14 @@ eng::Routine GameManager::ShowGuideRoutine(int id, eng::Ref<eng::GameObject> obj
   eng::Ref<UIBase> open = UIManager::Instance ? UIManager::Instance->GetUI(EUITYPE::UIGuide) : nullptr;
   auto miniGameRuns = [this] { return Active(objMiniGame) || Active(objMiniGame3); };
   // Always at least a frame: requests made together are released together, and only the first
-  // of them creates the window.
-  co_await eng::WaitWhile(miniGameRuns);
-  if (open.GetLive()) co_await eng::WaitWhile([open] { return open.GetLive() != nullptr; });
+  // of them creates the window. The waits are named locals: g++ 12 destroys a temporary of a
+  // co_await expression twice, which would release the captured reference twice.
+  eng::WaitWhile noMiniGame(miniGameRuns);
+  co_await noMiniGame;
+  if (open.GetLive()) {
+    eng::WaitWhile windowGone([open] { return open.GetLive() != nullptr; });
+    co_await windowGone;
+  }
   std::any target;
   if (eng::GameObject* live = obj.GetLive()) target = live;  // one destroyed while waiting is none
   OpenWindow(EUITYPE::UIGuide, {std::any(id), target});

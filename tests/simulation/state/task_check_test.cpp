@@ -35,12 +35,12 @@ class TaskCheck : public campustest::CampusTest {
 };
 
 TEST_F(TaskCheck, EachTypeComparesItsCountWithTheNumber) {
-  // Two buildings with a Lamp each, one built and one not; a car at 2, desks at 1 and 0.
+  // Two buildings with a Lamp each, one built and one not; a car at 2; the desks at their defaults.
   eng::StoredSettings::SetInt("Plain", 1);
   eng::StoredSettings::SetInt("Lamp0", 1);
   eng::StoredSettings::SetInt("Car0", 2);
   Hire("Desk0", "reception");
-  Load({{"M1baomingchu", {{"Desk", 5}, {"Desk", 5}}},
+  Load({campustest::DefaultCampus()[0],
         {"M1kemu2", {{"Car", 3}}},
         {"Plain", {{"Lamp", 1}}},
         {"M1weixiuchang", {{"Lamp", 1}}}});
@@ -77,7 +77,7 @@ TEST_F(TaskCheck, EachTypeComparesItsCountWithTheNumber) {
 
 TEST_F(TaskCheck, AReplacedStaffMemberCountsOnce) {
   Hire("Desk0", "reception");
-  Load({{"M1baomingchu", {{"Desk", 5}}}});
+  Load({campustest::DefaultCampus()[0]});
   Hire("Desk0", "reception");
   Send(MSG::ChangeStaff, std::string("Desk0"));
   world->RunFrames(1);
