@@ -75,14 +75,14 @@ void PrepareContent() {
 }
 
 // Map 1 loaded with the school open (timers armed); false when it did not load.
-bool OpenMap1(eng::World& world) {
+bool OpenMap1(eng::World& world, bool open = true) {
   PrepareContent();
   eng::StoredSettings::Install(eng::SettingsStore::InMemory());
-  eng::StoredSettings::SetInt(GF::StoredKeys::Guide, 1);
+  if (open) eng::StoredSettings::SetInt(GF::StoredKeys::Guide, 1);
   world.contentDir = GAME_CONTENT_DIR;
   world.Scenes().LoadAdditive("Map1");
   world.RunFrames(3);
-  return GF::GameManager::Instance && GF::GameManager::Instance->PickEventArmed();
+  return GF::GameManager::Instance && GF::GameManager::Instance->PickEventArmed() == open;
 }
 
 std::filesystem::path BenchLog() {
@@ -142,9 +142,10 @@ void BM_TaskTest(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskTest);
 
+// Arg 1: the school open, its timers armed; arg 0: the same map before the tutorial opened it.
 void BM_IdleCampusFrameWithTimers(benchmark::State& state) {
   eng::World world;
-  if (!OpenMap1(world)) {
+  if (!OpenMap1(world, state.range(0) == 1)) {
     state.SkipWithError("map 1 did not open");
     return;
   }
@@ -153,7 +154,7 @@ void BM_IdleCampusFrameWithTimers(benchmark::State& state) {
   state.counters["timers_armed"] =
       static_cast<double>(GF::GameManager::Instance->PickEventArmed() + GF::GameManager::Instance->GodManEventArmed());
 }
-BENCHMARK(BM_IdleCampusFrameWithTimers);
+BENCHMARK(BM_IdleCampusFrameWithTimers)->Arg(0)->Arg(1)->ArgName("open");
 
 void BM_EmptyWorldFrameForTimers(benchmark::State& state) {
   eng::World world;
