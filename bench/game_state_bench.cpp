@@ -1,8 +1,9 @@
 // The map's game state on the shipped map 1, opened as for a player past the tutorial: a money
 // change heard by 20 listeners and reported to the installed local analytics log (written at the
 // end of every 10 changes, as a frame would), the task test of a type-1 task over every piece of
-// the map, and the idle frame with the campus event timers armed. Targets: 2 µs, 2 µs, and the
-// idle frame within 1 µs of the empty world.
+// the map, and the idle frame with the campus event timers armed against the same map before the
+// school opened (the timers' own cost is the difference). Targets: 2 µs, 2 µs, and no measurable
+// idle cost for the timers.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
