@@ -10,6 +10,7 @@
 #include "framework/register_framework.hpp"
 #include "services/service_components.hpp"
 #include "simulation/register_simulation.hpp"
+#include "windows/register_windows.hpp"
 
 namespace GF {
 
@@ -24,6 +25,7 @@ void RegisterAllComponentTypes() {
   RegisterServiceComponents();
   RegisterFrameworkComponents();
   RegisterSimulationComponents();
+  RegisterWindowsComponents();
 }
 
 }  // namespace GF

@@ -1,6 +1,8 @@
 #include "simulation/register_simulation.hpp"
 
 #include "engine/core/template.hpp"
+#include "simulation/camera/camera_control.hpp"
+#include "simulation/camera/fountain.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
@@ -22,6 +24,9 @@ void RegisterSimulationComponents() {
   r.Register<EftContral>("EftContral");
   r.Register<GameManager>("GameManager");
   r.Register<MapPoint>("MapPoint");
+  r.Register<CameraControl>("CameraControl");
+  r.Register<Fountain>("Fountain");
+  r.Register<EventTrigger>("EventTrigger");
 }
 
 }  // namespace GF

@@ -8,10 +8,9 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/ui/camera.hpp"
 
 namespace eng {
-
-class Camera;
 
 class TouchCamera : public Component {
  public:
