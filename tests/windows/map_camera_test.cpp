@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/error_policy.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/template.hpp"
 #include "engine/physics/physics.hpp"
@@ -362,6 +363,38 @@ TEST_F(MapCameraTest, RigMissingItsPartsIsNamedAndStaysStill) {
   bareCc->ShieldCamera(true);
   Frames(0.6);
   EXPECT_TRUE(eng::Approx(bare->transform().Position(), {0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapCameraTest, MalformedRigAndFountainFieldsFailTheLoadNamingFileAndObject) {
+  struct Case {
+    const char* component;
+    const char* field;
+  } cases[] = {
+      {R"({"type": "CameraControl", "offset": "far"})", "offset"},
+      {R"({"type": "CameraControl", "moveSpeed": -1})", "moveSpeed"},
+      {R"({"type": "TouchCamera", "minZoom": "near"})", "minZoom"},
+      {R"({"type": "TouchCamera", "boundsMax": [1]})", "boundsMax"},
+      {R"({"type": "Fountain", "duration": 0})", "duration"},
+      {R"({"type": "Fountain", "duration": "1"})", "duration"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    eng::NonStrictScope lenient;
+    eng::LogCapture log;
+    const std::string text =
+        std::string(R"({"name": "Map9", "children": [{"name": "Rig", "components": [)") + c.component + "]}]}";
+    eng::TemplateError error;
+    auto t = eng::Template::Parse(text, "Scenes/Map9.json", &error);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(eng::Instantiate(*t, nullptr, &error, true), nullptr);
+    EXPECT_EQ(error.file, "Scenes/Map9.json");
+    EXPECT_EQ(error.objectPath, "Map9/Rig");
+    EXPECT_EQ(error.field, c.field);
+  }
 }
 
 }  // namespace
