@@ -33,9 +33,9 @@ struct CameraRule {
   float minX, maxX, minZ, maxZ;
 };
 constexpr std::array<CameraRule, kMapCount> kCameraRules = {{
-    {0, -3, 15, 60, -15, 15, -40, 40},
-    {0, -3, 15, 60, -15, 15, -40, 40},
-    {0, -3, 15, 60, -15, 15, -40, 40},
+    {0, -3, 15, 60, -12, 12, -20, 20},
+    {0, -3, 15, 60, -12, 12, -20, 20},
+    {0, -3, 15, 60, -12, 12, -20, 20},
 }};
 struct FountainRule {
   float x, z, radius;
