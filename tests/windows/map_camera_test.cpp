@@ -325,6 +325,19 @@ TEST_F(MapTapTest, APressBegunOverAWindowOpensNothing) {
   Frame();
   EXPECT_TRUE(Opened(GF::EUITYPE::UIBuild).empty());
   EXPECT_FALSE(CameraControl::canDrag);
+
+  // A press and release within one frame leaves the press open; a press over the window then
+  // still opens nothing through it.
+  driver.TapAt(ScreenOf({0, 1, 3}));
+  Frame();
+  panel->SetActive(true);
+  Frame();
+  driver.TouchBegin(0, ScreenOf({0, 1, 3}));
+  Frame();
+  panel->SetActive(false);
+  driver.TouchEnd(0, ScreenOf({0, 1, 3}));
+  Frame();
+  EXPECT_TRUE(Opened(GF::EUITYPE::UIBuild).empty());
 }
 
 TEST_F(MapCameraTest, FountainScrollsTheTextureOnceASecondUntilDestroyed) {

@@ -181,7 +181,12 @@ void CameraControl::Update() {
   if (eng::Input::GetMouseButton(0) && canDrag) pressTime += world().clock().deltaTime;
   if (eng::Input::GetMouseButtonDown(0)) {
     const auto& touches = eng::Input::touches();
-    if (!touches.empty() && touches.front().beganOverControl) return;
+    // A press over a window also ends a press the release step never saw (one pressed and
+    // released within a frame), so its release cannot tap the map through the window.
+    if (!touches.empty() && touches.front().beganOverControl) {
+      canDrag = false;
+      return;
+    }
     canDrag = true;
     clickPos = eng::Input::mousePosition();
   }
