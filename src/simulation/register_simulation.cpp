@@ -1,6 +1,8 @@
 #include "simulation/register_simulation.hpp"
 
 #include "engine/core/template.hpp"
+#include "simulation/camera/camera_control.hpp"
+#include "simulation/camera/fountain.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
@@ -30,6 +32,9 @@ void RegisterSimulationComponents() {
   r.Register<Emoji>("Emoji");
   r.Register<PickObj>("PickObj");
   r.Register<GodMan>("GodMan");
+  r.Register<CameraControl>("CameraControl");
+  r.Register<Fountain>("Fountain");
+  r.Register<EventTrigger>("EventTrigger");
 }
 
 }  // namespace GF

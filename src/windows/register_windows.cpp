@@ -3,6 +3,7 @@
 #include "engine/core/template.hpp"
 #include "windows/ui_main.hpp"
 #include "windows/ui_stand_ins.hpp"
+#include "windows/recorded_window.hpp"
 
 namespace GF {
 
@@ -12,6 +13,8 @@ void RegisterWindowsComponents() {
   r.Register<UIGamming>("UIGamming");
   r.Register<UITest>("UITest");
   r.Register<UIExamResult>("UIExamResult");
+  r.Register<UIBuild>("UIBuild");
+  r.Register<UIEquipmentLevelUp>("UIEquipmentLevelUp");
 }
 
 }  // namespace GF

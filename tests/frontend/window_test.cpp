@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/game_object.hpp"
 #include "engine/platform/paths.hpp"
@@ -19,6 +20,7 @@
 #include "frontend/desktop_window.hpp"
 #include "frontend/sdl.hpp"
 #include "game/game_app.hpp"
+#include "simulation/camera/camera_control.hpp"
 
 namespace fe::test {
 namespace {
@@ -156,6 +158,67 @@ TEST(GameWindowTest, TheMapIsDrawnWhereTheCameraProjectsIt) {
   EXPECT_LT(distance(top, roof), 120) << std::hex << top << " where the pillar's top is";
   EXPECT_GT(distance(aside, roof), 200) << std::hex << aside << " beside the pillar";
   SDL_FreeSurface(shot);
+}
+
+// A person drags the map with the mouse and zooms it with the wheel; the last frame shows the
+// map where the drag left it (set GAME_TEST_SHOT_DIR to keep the picture).
+TEST(GameWindowTest, TheMapFollowsAMouseDragAndTheWheel) {
+  if (!HasDisplay()) GTEST_SKIP() << "no display: scripts/test runs this under xvfb-run";
+  eng::test::TempFolder folder;
+  GF::GameAppOptions options = WindowRun(folder, 5);
+  eng::Vec3 before{}, after{};
+  float sizeBefore = 0, sizeAfter = 0, sizeZoomed = 0;
+  int frame = -1;
+  auto push = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  options.onFrame = [&](eng::World& world) {
+    GF::CameraControl* rig = GF::CameraControl::Instance;
+    if (!rig || !rig->mainCamera() || FindNamed(world, "imgProgress")) return;  // the loading window is up
+    ++frame;
+    if (frame == 0) {
+      before = rig->transform().Position();
+      sizeBefore = rig->mainCamera()->orthographicSize;
+      push(SDL_MOUSEBUTTONDOWN, 270, 700);
+    } else if (frame <= 10) {
+      push(SDL_MOUSEMOTION, 270, 700 - 25 * frame);
+    } else if (frame == 11) {
+      push(SDL_MOUSEBUTTONUP, 270, 450);
+    } else if (frame == 13) {
+      after = rig->transform().Position();
+      sizeAfter = rig->mainCamera()->orthographicSize;
+      SDL_Event wheel{};
+      wheel.type = SDL_MOUSEWHEEL;
+      wheel.wheel.y = 2;
+      wheel.wheel.preciseY = 2;
+      SDL_PushEvent(&wheel);
+    } else if (frame == 15) {
+      sizeZoomed = rig->mainCamera()->orthographicSize;
+    }
+  };
+  GF::GameAppResult result = GF::RunGame(options);
+  ASSERT_EQ(result.exitCode, GF::GameAppResult::kOk);
+  ASSERT_GT(frame, 15) << "the map was playing for long enough";
+  EXPECT_NEAR(after.x, before.x, 0.05) << "a vertical drag keeps x";
+  EXPECT_LT(after.z, before.z - 5) << "dragging up moves the view up the map";
+  EXPECT_FLOAT_EQ(sizeAfter, sizeBefore) << "a drag does not zoom";
+  EXPECT_LT(sizeZoomed, sizeAfter - 1) << "the wheel zooms in";
+  if (const char* keep = std::getenv("GAME_TEST_SHOT_DIR"))
+    std::filesystem::copy_file(options.screenshot, std::filesystem::path(keep) / "map_drag.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 class WindowInputTest : public eng::testing::UiFixture {

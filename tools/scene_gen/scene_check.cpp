@@ -409,6 +409,10 @@ class Checker {
     };
     walk(rig);
     if (!found) Fail(nodes_[rig].path, "needs an orthographic camera tagged MainCamera");
+    for (const char* type : {"CameraControl", "TouchInputController", "TouchCamera"})
+      if (!Component(rig, type)) Fail(nodes_[rig].path, std::string("needs a ") + type);
+    if (const Json* tc = Component(rig, "TouchCamera"); tc && tc->value("minZoom", 0.0) > tc->value("maxZoom", 0.0))
+      Fail(nodes_[rig].path, "TouchCamera minZoom is above maxZoom");
   }
 
   const Json& scene_;

@@ -386,7 +386,8 @@ bool IsCarPath(std::string_view field) {
   return field == "APathPos" || field == "BPathPos" || field == "CPathPos" || field == "Path" || field == "TemporaryCarPos";
 }
 
-Json Camera(const Json& src) {
+Json Camera(const Json& src, int mapIndex) {
+  const CameraRule& rule = kCameraRules[mapIndex];
   const Json cam = src.value("camera", Json::object());
   const Vec3 target = cam.contains("target") ? ReadXZ(cam["target"], "camera.target") : Vec3{};
   const float dist = ReadNum(cam, "distance", 80);
@@ -398,11 +399,24 @@ Json Camera(const Json& src) {
                             {"nearClipPlane", 0.3}, {"farClipPlane", 400}});
   AddComponent(camObj, Json{{"type", "AudioListener"}});
   AddChild(rig, std::move(camObj));
+  AddComponent(rig, Json{{"type", "CameraControl"},
+                         {"offset", V(rule.offsetX, 0, rule.offsetZ)},
+                         {"mainCamera", "MainCamera"},
+                         {"touchInputController", "."},
+                         {"touchCamera", "."}});
+  AddComponent(rig, Json{{"type", "TouchInputController"}});
+  AddComponent(rig, Json{{"type", "TouchCamera"},
+                         {"camera", "MainCamera"},
+                         {"minZoom", R3(rule.minZoom)},
+                         {"maxZoom", R3(rule.maxZoom)},
+                         {"boundsMin", Json::array({R3(rule.minX), R3(rule.minZ)})},
+                         {"boundsMax", Json::array({R3(rule.maxX), R3(rule.maxZ)})}});
   return rig;
 }
 
-Json Scenery(const Json& src) {
+Json Scenery(const Json& src, int mapIndex) {
   Json scenery = Obj("Scenery", {});
+  const FountainRule& fountain = kFountains[mapIndex];
   const Json ground = src.value("ground", Json::object());
   const Vec3 gsize = ground.contains("size") ? ReadXZ(ground["size"], "ground.size") : Vec3{80, 0, 140};
   AddChild(scenery, Part("caodi", {0, 0, 0},
@@ -436,6 +450,12 @@ Json Scenery(const Json& src) {
     }
     AddChild(scenery, std::move(o));
   }
+  Json water = Part("penquan", {fountain.x, 0.02f, fountain.z},
+                    Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Cylinder"}, {"radius", R3(fountain.radius)},
+                         {"height", 0.3}, {"color", "#4fc3f7"}},
+                    0);
+  AddComponent(water, Json{{"type", "Fountain"}, {"duration", 1}});
+  AddChild(scenery, std::move(water));
   return scenery;
 }
 
@@ -555,13 +575,13 @@ Json BuildScene(const Json& src) {
   AddComponent(gm, Json{{"type", "GameManager"}, {"DefaultExp", kDefaultExp[mapIndex]}, {"objMiniGame", "../MiniGame"},
                         {"objMiniGame3", "../MiniGame3"}});
   AddChild(root, std::move(gm));
-  AddChild(root, Camera(src));
+  AddChild(root, Camera(src, mapIndex));
   for (const char* n : {"MiniGame", "MiniGame3"}) {
     Json o = Obj(n, {});
     o["active"] = false;
     AddChild(root, std::move(o));
   }
-  AddChild(root, Scenery(src));
+  AddChild(root, Scenery(src, mapIndex));
 
   Json scene = Json::object();
   scene["name"] = name;

@@ -25,6 +25,23 @@ constexpr std::array<std::string_view, 10> kRootChildren = {
     "Buildings", "MapPoint", "NpcNode", "StudentNode", "TemporaryStudentNode", "GameManager",
     "CameraRig", "MiniGame", "MiniGame3", "Scenery"};
 
+// The map camera rig: where a target sits on screen, the zoom limits of the player's pinch and
+// the ground rectangle (x, z) the rig's centre may be dragged over; the fountain's water.
+struct CameraRule {
+  float offsetX, offsetZ;
+  float minZoom, maxZoom;
+  float minX, maxX, minZ, maxZ;
+};
+constexpr std::array<CameraRule, kMapCount> kCameraRules = {{
+    {0, -3, 15, 60, -12, 12, -20, 20},
+    {0, -3, 15, 60, -12, 12, -20, 20},
+    {0, -3, 15, 60, -12, 12, -20, 20},
+}};
+struct FountainRule {
+  float x, z, radius;
+};
+constexpr std::array<FountainRule, kMapCount> kFountains = {{{0, 58, 3}, {0, 58, 3}, {0, 60, 3}}};
+
 // Layers.
 constexpr int kBuildingLayer = 8;
 constexpr int kModelLayer = 12;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_query.hpp"
@@ -56,7 +57,11 @@ void InputSystem::PointerDown(Vec2 screen, int id) {
   GameObject* hit = TopmostAt(screen);
   d.hitObject = hit;
   p.pressClaimed = hit != nullptr;
-  if (!hit) return;
+  queued_.back().claimed = p.pressClaimed;
+  if (!hit) {
+    if (id == 0) PressScene(screen);
+    return;
+  }
   GameObject* press = HandlerObject<IPointerDownHandler>(hit);
   if (!press) press = HandlerObject<IPointerClickHandler>(hit);
   d.pressObject = press;
@@ -130,6 +135,16 @@ void InputSystem::Release(int id, Vec2 screen, bool cancelled) {
   unclaimedTap_.Invoke(tap);
 }
 
+void InputSystem::PressScene(Vec2 screen) {
+  Camera* cam = Camera::Main();
+  if (!cam) return;
+  const CameraRay ray = cam->ScreenPointToRay(screen);
+  RaycastHit hit;
+  if (!Physics::Raycast(ray.origin, ray.direction, hit, Physics::kInfinity, Physics::kAllLayers, TriggerQuery::Collide))
+    return;
+  Send<IMouseDownHandler>(hit.gameObject, [](IMouseDownHandler& h) { h.OnMouseDown(); });
+}
+
 bool InputSystem::IsPressed(int id) const { return pointers_.count(id) > 0; }
 
 GameObject* InputSystem::PressedObject(int id) const {
@@ -181,9 +196,9 @@ void InputSystem::RollFrame() {
     switch (q.kind) {
       case Queued::Down:
         if (t) {
-          *t = Touch{q.id, q.position, {}, TouchPhase::Began};
+          *t = Touch{q.id, q.position, {}, TouchPhase::Began, q.claimed};
         } else {
-          touches_.push_back(Touch{q.id, q.position, {}, TouchPhase::Began});
+          touches_.push_back(Touch{q.id, q.position, {}, TouchPhase::Began, q.claimed});
         }
         wentDown_.insert(q.id);
         break;

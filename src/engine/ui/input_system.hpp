@@ -2,7 +2,8 @@
 // code. An injected event reaches the widgets at once: a press goes to the topmost widget
 // under it, which then owns the drag and the release. Game code that polls (Input) sees the
 // event in the frame that follows. A tap whose press no widget took is offered to the
-// unclaimed-tap listeners with the main camera's ray through it, for scene picking.
+// unclaimed-tap listeners with the main camera's ray through it, for scene picking; a primary
+// press that no widget took presses the scene object under it (IMouseDownHandler) at once.
 // Positions are screen pixels, origin at the bottom left; pointer 0 is the primary finger
 // (the mouse on a desktop).
 #pragma once
@@ -26,6 +27,7 @@ struct Touch {
   Vec2 position;       // screen pixels
   Vec2 deltaPosition;  // since the previous frame
   TouchPhase phase = TouchPhase::Began;
+  bool beganOverControl = false;  // a widget took the press that began this touch
 };
 
 struct UnclaimedTap {
@@ -81,6 +83,7 @@ class InputSystem : public WorldService {
     enum Kind { Down, Move, Up, Cancel } kind;
     int id;
     Vec2 position;
+    bool claimed = false;  // downs: a widget took the press
   };
   struct Pointer {
     PointerEventData data;
@@ -88,6 +91,7 @@ class InputSystem : public WorldService {
   };
   void RollFrame();
   void Release(int pointerId, Vec2 screen, bool cancelled);
+  static void PressScene(Vec2 screen);
 
   // Widget side.
   std::map<int, Pointer> pointers_;

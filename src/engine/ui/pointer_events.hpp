@@ -53,6 +53,14 @@ class IDragHandler {
   virtual ~IDragHandler() = default;
   virtual void OnDrag(PointerEventData& data) = 0;
 };
+// A scene object's press: a primary press that no widget took, on the nearest collider under
+// the main camera's ray (triggers included), reaches every active component of that collider's
+// object implementing this.
+class IMouseDownHandler {
+ public:
+  virtual ~IMouseDownHandler() = default;
+  virtual void OnMouseDown() = 0;
+};
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;

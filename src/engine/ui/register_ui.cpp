@@ -19,6 +19,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
+#include "engine/ui/touch_camera.hpp"
+#include "engine/ui/touch_input_controller.hpp"
 
 namespace eng {
 
@@ -43,6 +45,8 @@ void RegisterUiComponents() {
   r.Register<SkeletonAnimation>("SkeletonAnimation");
   r.Register<ParticleEffect>("ParticleEffect");
   r.Register<Camera>("Camera");
+  r.Register<TouchInputController>("TouchInputController");
+  r.Register<TouchCamera>("TouchCamera");
 }
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 namespace GF {
 
 struct MSG {
+  // Map camera bodies: ShieldCamera bool; FocusObj and MoveCamera [GameObject*, int size];
+  // ResetCamera none or int size; FollowObj GameObject*.
   static constexpr const char* ShieldCamera = "MSG_ShieldCamera";
   static constexpr const char* ChangeVolume = "MSG_ChangeVolume";
   static constexpr const char* FocusObj = "MSG_FocusObj";
