@@ -28,6 +28,7 @@
 #include "engine/testing/recording_attribution.hpp"
 #include "framework/hub/facade.hpp"
 #include "framework/hub/msg.hpp"
+#include "game/map_run_fixture.hpp"
 #include "framework/windows/ui_manager.hpp"
 #include "game/game_app.hpp"
 #include "simulation/campus/building.hpp"
@@ -107,26 +108,6 @@ CampusState Take(const Map& map) {
   return s;
 }
 
-// What the windows do for a player with unlimited money: buy each building, then each piece up to
-// its top level, then hire a rolled candidate for every piece that takes staff.
-void BuyAndHireEverything(Map& map) {
-  GameManager::Instance->SetMoney(1e9f);
-  for (const eng::Ref<Building>& ref : map.Buildings)
-    if (Building* b = ref.Get()) b->Unlock();
-  for (const eng::Ref<Equipment>& ref : map.Equipments) {
-    Equipment* e = ref.Get();
-    for (int guard = 0; e && !e->IsMaxLevel && guard < 10; ++guard) e->LevelUp();
-  }
-  for (const eng::Ref<Equipment>& ref : map.Equipments) {
-    Equipment* e = ref.Get();
-    if (!e || !e->Data || e->Data->StaffId() == "0" || e->Staff) continue;
-    const std::string building = e->m_Building->Data->Name();
-    StaffData candidate(building, e->GUID, StaffRowOf(building));
-    StoredJson::Write(StoredKeys::EquipmentStaff(e->GUID), candidate);
-    MVC::Facade::getInstance().SendNotification(MSG::RecruitStaff, std::any(std::string(e->GUID)));
-  }
-}
-
 struct MapCase {
   int sceneId;
   const char* scene;
@@ -134,32 +115,10 @@ struct MapCase {
 };
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.scene; }
 
-class CampusRun : public ::testing::TestWithParam<MapCase> {
+class CampusRun : public ::testing::TestWithParam<MapCase>, public MapRunFixture {
  protected:
-  void SetUp() override {
-    eng::Paths::SetContentDir(GAME_CONTENT_DIR);
-    eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
-    eng::Device::Install(std::make_unique<eng::FakeDevice>());
-    eng::Attribution::Install(std::make_unique<eng::RecordingAttribution>());
-    eng::MainThreadQueue::Main().Clear();
-    DataTableManager::Instance().DestroyAllDataTables();
-    options_.dataDir = folder_.path() / "data";
-    options_.contentDir = GAME_CONTENT_DIR;
-    options_.keepServices = true;
-    options_.print = [](const std::string&) {};
-    // A player past the tutorial on this map: the loading window keeps what is stored.
-    std::filesystem::create_directories(options_.dataDir);
-    auto stored = Settings();
-    stored->SetInt(StoredKeys::SceneId, GetParam().sceneId);
-    stored->SetInt(StoredKeys::Guide, 1);
-    stored->Commit();
-  }
-  void TearDown() override {
-    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
-    DataTableManager::Instance().DestroyAllDataTables();
-    eng::MainThreadQueue::Main().Clear();
-  }
-  std::unique_ptr<eng::SettingsStore> Settings() { return eng::SettingsStore::Open(options_.dataDir / "settings.db"); }
+  void SetUp() override { PrepareRun(GetParam().sceneId); }
+  void TearDown() override { FinishRun(); }
 
   // One run of the game for the given game seconds; the campus as the map set it up, and as it is
   // after the optional purchases made in the first frame the map exists.
@@ -179,12 +138,7 @@ class CampusRun : public ::testing::TestWithParam<MapCase> {
       if (buyEverything) BuyAndHireEverything(*Map::Instance);
       run.afterBuying = Take(*Map::Instance);
     };
-    DataTableManager::Instance().DestroyAllDataTables();
-    eng::LogCapture log;
-    run.result = RunHeadless(options_);
-    for (const std::string& line : log.Lines())
-      for (const char* bad : {"找不到", "数据有误", "不存在", "no object", "not found", "no readable", "threw"})
-        if (line.find(bad) != std::string::npos) run.badLines.push_back(line);
+    run.result = PlayHeadless(&run.badLines);
     EXPECT_TRUE(seen) << "no map with a game manager was loaded";
     return run;
   }
@@ -226,8 +180,6 @@ class CampusRun : public ::testing::TestWithParam<MapCase> {
     EXPECT_EQ(after.staffOnMap, before.staffOnMap);
   }
 
-  eng::test::TempFolder folder_;
-  GameAppOptions options_;
 };
 
 TEST_P(CampusRun, AFreshCampusRunsFiveMinutesAndComesBackAsItWas) {
@@ -284,18 +236,14 @@ TEST_P(CampusRun, TheSchoolOpensOnceWithItsHudAndTimersAndTheStarsFollowThePurch
     starsAtEnd = gm->StarCount();
     EXPECT_TRUE(gm->HasBegun());
   };
-  DataTableManager::Instance().DestroyAllDataTables();
-  eng::LogCapture log;
-  GameAppResult result = RunHeadless(options_);
+  std::vector<std::string> badLines;
+  GameAppResult result = PlayHeadless(&badLines);
   ASSERT_EQ(result.exitCode, GameAppResult::kOk);
   EXPECT_GT(framesOpen, 100);
   EXPECT_EQ(framesArmed, framesOpen) << "both timers armed on every frame";
   EXPECT_EQ(starsAtHud, 0) << "the default levels carry no experience";
   EXPECT_EQ(starsAtEnd, 5) << "everything bought";
-  for (const std::string& line : log.Lines()) {
-    EXPECT_EQ(line.find("threw"), std::string::npos) << line;
-    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-  }
+  EXPECT_EQ(badLines, std::vector<std::string>{});
   auto stored = Settings();
   EXPECT_TRUE(stored->HasKey(StoredKeys::Guide));
   EXPECT_EQ(stored->GetInt(PlayerData::MapKey(PlayerData::MapValue::StarCount, GetParam().sceneId)), 5);

@@ -29,6 +29,7 @@
 #include "engine/testing/recording_attribution.hpp"
 #include "framework/media/asset_manager.hpp"
 #include "game/game_app.hpp"
+#include "game/map_run_fixture.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/map.hpp"
 #include "simulation/campus/map_point.hpp"
@@ -43,30 +44,10 @@ namespace {
 constexpr int kStudents = 10;
 constexpr double kMaxStateSeconds = 180;
 
-class StudentRun : public ::testing::TestWithParam<int> {
+class StudentRun : public ::testing::TestWithParam<int>, public MapRunFixture {
  protected:
-  void SetUp() override {
-    eng::Paths::SetContentDir(GAME_CONTENT_DIR);
-    eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
-    eng::Device::Install(std::make_unique<eng::FakeDevice>());
-    eng::Attribution::Install(std::make_unique<eng::RecordingAttribution>());
-    eng::MainThreadQueue::Main().Clear();
-    DataTableManager::Instance().DestroyAllDataTables();
-    options_.dataDir = folder_.path() / "data";
-    options_.contentDir = GAME_CONTENT_DIR;
-    options_.keepServices = true;
-    options_.print = [](const std::string&) {};
-    std::filesystem::create_directories(options_.dataDir);
-    auto stored = eng::SettingsStore::Open(options_.dataDir / "settings.db");
-    stored->SetInt(StoredKeys::SceneId, GetParam());
-    stored->SetInt(StoredKeys::Guide, 1);
-    stored->Commit();
-  }
-  void TearDown() override {
-    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
-    DataTableManager::Instance().DestroyAllDataTables();
-    eng::MainThreadQueue::Main().Clear();
-  }
+  void SetUp() override { PrepareRun(GetParam()); }
+  void TearDown() override { FinishRun(); }
 
   struct Outcome {
     std::set<State> chosen;
@@ -139,16 +120,13 @@ class StudentRun : public ::testing::TestWithParam<int> {
       }
     };
     DataTableManager::Instance().DestroyAllDataTables();
-    eng::LogCapture log;
+    eng::LogCapture log;  // counts the failed searches
     GameAppResult result = RunHeadless(options_);
     EXPECT_EQ(result.exitCode, GameAppResult::kOk);
     EXPECT_TRUE(made) << "no map with its anchor points was loaded";
     out.pathFailures += static_cast<int>(log.Count("no path"));
     return out;
   }
-
-  eng::test::TempFolder folder_;
-  GameAppOptions options_;
 };
 
 TEST_P(StudentRun, EveryChainMemberIsChosenAndNobodyIsStuck) {

@@ -1,0 +1,107 @@
+// The whole game played headless on a shipped map: a fresh data folder with the map chosen and
+// the main tutorial done (else the loading window wipes the store), the platform stand-ins
+// installed, and the log lines that mean missing data or a broken reference collected.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/store/stored_keys.hpp"
+#include "data/store/stored_values.hpp"
+#include "data/tables/data_table_manager.hpp"
+#include "data/tables/dr_building.hpp"
+#include "data/tables/dr_equipment.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/build_settings.hpp"
+#include "engine/platform/device.hpp"
+#include "engine/platform/main_thread_queue.hpp"
+#include "engine/platform/paths.hpp"
+#include "engine/platform/settings_store.hpp"
+#include "engine/platform/stored_settings.hpp"
+#include "engine/testing/fake_device.hpp"
+#include "engine/testing/recording_attribution.hpp"
+#include "framework/hub/facade.hpp"
+#include "framework/hub/msg.hpp"
+#include "game/game_app.hpp"
+#include "simulation/campus/building.hpp"
+#include "simulation/campus/equipment.hpp"
+#include "simulation/campus/map.hpp"
+#include "simulation/staff/staff_data.hpp"
+#include "simulation/state/game_manager.hpp"
+#include "support/temp_folder.hpp"
+
+namespace GF::test {
+
+class MapRunFixture {
+ protected:
+  // Before the first run: the map with that stored scene index (0-2), past the main tutorial.
+  void PrepareRun(int sceneId) {
+    eng::Paths::SetContentDir(GAME_CONTENT_DIR);
+    eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
+    eng::Device::Install(std::make_unique<eng::FakeDevice>());
+    eng::Attribution::Install(std::make_unique<eng::RecordingAttribution>());
+    eng::MainThreadQueue::Main().Clear();
+    DataTableManager::Instance().DestroyAllDataTables();
+    options_.dataDir = folder_.path() / "data";
+    options_.contentDir = GAME_CONTENT_DIR;
+    options_.keepServices = true;
+    options_.print = [](const std::string&) {};
+    std::filesystem::create_directories(options_.dataDir);
+    auto stored = Settings();
+    stored->SetInt(StoredKeys::SceneId, sceneId);
+    stored->SetInt(StoredKeys::Guide, 1);
+    stored->Commit();
+  }
+  void FinishRun() {
+    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
+    DataTableManager::Instance().DestroyAllDataTables();
+    eng::MainThreadQueue::Main().Clear();
+  }
+  // The run's settings file, opened beside the game (read it between runs).
+  std::unique_ptr<eng::SettingsStore> Settings() { return eng::SettingsStore::Open(options_.dataDir / "settings.db"); }
+
+  // One headless run for options_.seconds game seconds; the log lines that tell of missing data,
+  // a broken reference or a failed hook land in badLines.
+  GameAppResult PlayHeadless(std::vector<std::string>* badLines = nullptr) {
+    DataTableManager::Instance().DestroyAllDataTables();
+    eng::LogCapture log;
+    GameAppResult result = RunHeadless(options_);
+    if (badLines)
+      for (const std::string& line : log.Lines())
+        for (const char* bad : {"找不到", "数据有误", "不存在", "no object", "not found", "no readable", "threw"})
+          if (line.find(bad) != std::string::npos) {
+            badLines->push_back(line);
+            break;
+          }
+    return result;
+  }
+
+  eng::test::TempFolder folder_;
+  GameAppOptions options_;
+};
+
+// What the windows do for a player with unlimited money: buy each building, then each piece up to
+// its top level, then hire a rolled candidate for every piece that takes staff.
+inline void BuyAndHireEverything(Map& map) {
+  GameManager::Instance->SetMoney(1e9f);
+  for (const eng::Ref<Building>& ref : map.Buildings)
+    if (Building* b = ref.Get()) b->Unlock();
+  for (const eng::Ref<Equipment>& ref : map.Equipments) {
+    Equipment* e = ref.Get();
+    for (int guard = 0; e && !e->IsMaxLevel && guard < 10; ++guard) e->LevelUp();
+  }
+  for (const eng::Ref<Equipment>& ref : map.Equipments) {
+    Equipment* e = ref.Get();
+    if (!e || !e->Data || e->Data->StaffId() == "0" || e->Staff) continue;
+    const std::string building = e->m_Building->Data->Name();
+    StaffData candidate(building, e->GUID, StaffRowOf(building));
+    StoredJson::Write(StoredKeys::EquipmentStaff(e->GUID), candidate);
+    MVC::Facade::getInstance().SendNotification(MSG::RecruitStaff, std::any(std::string(e->GUID)));
+  }
+}
+
+}  // namespace GF::test
