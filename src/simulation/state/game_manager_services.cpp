@@ -95,7 +95,7 @@ void GameManager::SpawnPickUp() {
     return;
   }
   eng::GameObject* go = Create("event", row->ObjId, spot);
-  PickObj* pick = go ? go->GetComponent<PickObj>() : nullptr;
+  PickObj* pick = go ? go->GetComponentInChildren<PickObj>(true) : nullptr;
   if (!pick) {
     if (go) {
       MyDebug::LogError("asset '" + row->ObjId + "' of bundle 'event' has no PickObj");
