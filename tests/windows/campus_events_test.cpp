@@ -28,6 +28,13 @@
 #include "windows/recorded_window.hpp"
 #include "windows/register_windows.hpp"
 #include "windows/ui_get_money.hpp"
+#include "windows/ui_main.hpp"
+#include "engine/core/error_policy.hpp"
+#include "engine/core/template.hpp"
+#include "engine/ui/input_system.hpp"
+#include "framework/media/asset_manager.hpp"
+#include "simulation/camera/camera_control.hpp"
+#include "support/temp_folder.hpp"
 
 namespace GF {
 namespace {
@@ -330,6 +337,79 @@ TEST_F(GodManTest, TheTipMovesTheCameraAndOpensTheOfferHalfASecondLaterUnlessThe
     eng::GameObject::DestroyImmediate(tipGo);
     if (GodMan* g = GodMan::Current()) eng::GameObject::DestroyImmediate(&g->gameObject());
   }
+}
+
+TEST_F(GodManTest, AMissingTemplateIsNamedNothingIsMadeAndTheTimerGoesOn) {
+  Row("3").Probability = 1;
+  GameManager* gm = LoadState();
+  ASSERT_TRUE(gm->GodManEventArmed());
+  eng::test::TempFolder empty;
+  AssetManager::Instance().InitWithRoot(empty.path().string() + "/");
+  world->RunRealSeconds(301);
+  EXPECT_TRUE(Logged("asset 'godman' of bundle 'character' not found"));
+  EXPECT_EQ(GodMan::Current(), nullptr);
+  EXPECT_TRUE(gm->GodManEventArmed());
+}
+
+// A touch brings the camera back from the visitor or the rich visitor's car it follows.
+TEST_F(GodManTest, ATouchOfTheHudResetsTheCameraFollowingTheVisitorOrTheCar) {
+  GodMan* god = Visitor();
+  eng::GameObject* car = world->CreateObject("car");
+  eng::GameObject* other = world->CreateObject("other");
+  {
+    eng::NonStrictScope lenient;  // a rig without its camera parts is logged, not faulted
+    world->CreateObject("CameraRig")->AddComponent<CameraControl>();
+  }
+  world->CreateObject("UIMain")->AddComponent<UIMain>();
+  auto* heard = world->CreateObject("listener")->AddComponent<campustest::Recorder>();
+  heard->names = {MSG::ResetCamera};
+  heard->CreateMediator();
+  struct Case {
+    const char* name;
+    bool godFlag, carFlag;
+    eng::GameObject* followed;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"throwing and followed", true, false, &god->gameObject(), {"MSG_ResetCamera 36"}},
+      {"followed but not throwing", false, false, &god->gameObject(), {}},
+      {"throwing, another followed", true, false, other, {}},
+      {"car under way and followed", false, true, car, {"MSG_ResetCamera 30"}},
+      {"car under way, another followed", false, true, other, {}},
+  };
+  eng::InputSystem& input = world->Service<eng::InputSystem>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HudFlags::HasGodMan = c.godFlag;
+    HudFlags::HasTemporaryCar = c.carFlag;
+    HudFlags::TemporaryCar = car;
+    CameraControl::Instance->followObj = c.followed;
+    heard->trace.clear();
+    input.PointerDown({10, 10});
+    world->RunFrames(1);
+    input.PointerUp({10, 10});
+    world->RunFrames(1);
+    EXPECT_EQ(heard->trace, c.sent);
+  }
+}
+
+// The HUD as shipped, opened by the game manager: the banner, the tip and the buttons of events
+// 1, 2 and 4.
+TEST_F(GodManTest, TheShippedHudHoldsTheBannerTheTipAndThreeEventButtons) {
+  AssetManager::Instance().InitWithRoot(std::string(GAME_CONTENT_DIR) + "/AssetBundle/Android/");
+  LoadState();  // the school opens and the game manager opens the HUD
+  world->RunFrames(2);
+  EXPECT_NE(GodManSpine::Instance, nullptr);
+  EXPECT_NE(GodManItem::Instance, nullptr);
+  std::vector<std::string> ids;
+  for (const auto& go : world->Objects())
+    if (auto* item = go->GetComponent<NormalEventItem>()) ids.push_back(item->data.EventId);
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "4"}));
+  // The tip drifts from its start: a leg of 5 s rises 150 to 300.
+  const eng::Vec3 start = GodManItem::Instance->transOrigin()->Position();
+  world->RunRealSeconds(5.05);
+  const float rise = GodManItem::Instance->transOrigin()->Position().y - start.y;
+  EXPECT_GE(rise, 150 - 1e-3);
+  EXPECT_LE(rise, 300 + 1e-3);
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ void GameManager::BuildGodManEvent() {
 void GameManager::FireGodManEvent() {
   if (eng::Random::Value() < GodManEventPro) {
     BuildGodMan();  // the visitor arms the timer again when it leaves
-    return;
+    if (GodMan::Current()) return;
+    // No visitor could be made (its template or point is missing): keep the timer going.
   }
   BuildGodManEvent();
 }
