@@ -614,6 +614,9 @@ TEST_F(ContentTest, TheCampusEventAndWindowTemplatesExistWithTheirComponents) {
   const eng::Json god = read("character/godman.json");
   EXPECT_TRUE(has(god, "GodMan") && has(god, "NavAgent") && has(god, "Animation") && has(god, "CapsuleCollider"));
   EXPECT_EQ(god.value("layer", 0), 15) << "a tap on the visitor must not reach a building behind it";
+  for (const NormalEventData& e : files_->normalEventDatas)
+    EXPECT_TRUE(std::filesystem::is_regular_file(bundles / "eventicon" / (e.BtnIcon + ".png")))
+        << "event " << e.EventId << ": button sprite '" << e.BtnIcon << "'";
   for (const char* effect : {"other/money.json", "other/diamond.json"}) EXPECT_TRUE(read(effect).contains("name")) << effect;
   for (const char* window : {"UIMain", "UIGuide", "UIGo2MiniGame", "UIGamming", "UITest", "UIExamResult",
                              "UIGetMoney", "UIPickUp"}) {

@@ -117,8 +117,9 @@ void GodMan::LateUpdate() {
 
 void GodMan::OnClick() {
   if (_state != State::Idle || offerOpen_) return;
+  // Another offer on the screen would be shown again without this row; the visitor waits on.
+  if (!UIManager::Instance || UIManager::Instance->IsOpen(EUITYPE::UIGetMoney)) return;
   if (GodManSpine* spine = GodManSpine::Instance) spine->Close();
-  if (!UIManager::Instance) return;
   offerOpen_ = true;
   eng::Ref<GodMan> self(this);
   UIManager::Instance->OpenUI(EUITYPE::UIGetMoney, [self](UIBase* window) {

@@ -97,7 +97,7 @@ void NormalEventItem::ShowEvent() {
 }
 
 void NormalEventItem::Click() {
-  if (!isShow || !UIManager::Instance) return;
+  if (!isShow || !UIManager::Instance || UIManager::Instance->IsOpen(EUITYPE::UIGetMoney)) return;
   eng::Ref<NormalEventItem> self(this);
   UIManager::Instance->OpenUI(EUITYPE::UIGetMoney, [self](UIBase* window) {
     NormalEventItem* item = self.GetLive();
