@@ -111,10 +111,13 @@ void BM_MapIdleFrameCameraEvents(benchmark::State& state) {
     walker->SetDestination(points->GetAIPos());
   }
   world.RunFrames(30);
+  const eng::Vec3 from = walker ? walker->transform().Position() : eng::Vec3{};
   for (auto _ : state) {
     world.Step(kFrame);
     if (walker && walker->ReachedDestination()) walker->SetDestination(points->GetAIPos());
   }
+  // The figure walks through the run (a failed search would leave it standing).
+  if (walker) state.counters["figure_moved"] = eng::Vec3::Distance(from, walker->transform().Position());
 }
 BENCHMARK(BM_MapIdleFrameCameraEvents)->Arg(0)->Arg(1)->ArgName("events")->Unit(benchmark::kMicrosecond);
 
