@@ -351,6 +351,20 @@ TEST_F(GodManTest, AMissingTemplateIsNamedNothingIsMadeAndTheTimerGoesOn) {
   EXPECT_TRUE(gm->GodManEventArmed());
 }
 
+TEST_F(GodManTest, MalformedTimingFieldsFailTheLoadNamingTheFileAndObject) {
+  for (const char* field : {R"("duration": "long")", R"("delay": 1.5)"}) {
+    SCOPED_TRACE(field);
+    const std::string text = std::string(R"({"name": "godman", "children": [{"name": "fig", "components": [{"type": "GodMan", )") +
+                             field + "}]}]}";
+    eng::TemplateError error;
+    std::optional<eng::Template> t = eng::Template::Parse(text, "bad_godman.json", &error);
+    ASSERT_TRUE(t) << error.What();
+    EXPECT_EQ(eng::Instantiate(*t, nullptr, &error), nullptr);
+    EXPECT_NE(error.What().find("bad_godman.json"), std::string::npos) << error.What();
+    EXPECT_NE(error.What().find("godman/fig"), std::string::npos) << error.What();
+  }
+}
+
 // A touch brings the camera back from the visitor or the rich visitor's car it follows.
 TEST_F(GodManTest, ATouchOfTheHudResetsTheCameraFollowingTheVisitorOrTheCar) {
   GodMan* god = Visitor();
