@@ -8,6 +8,9 @@
 #include "simulation/campus/map.hpp"
 #include "simulation/campus/map_point.hpp"
 #include "simulation/events/god_man.hpp"
+#include "simulation/events/god_man_item.hpp"
+#include "simulation/events/god_man_spine.hpp"
+#include "simulation/events/normal_event_item.hpp"
 #include "simulation/events/pick_obj.hpp"
 #include "simulation/staff/eft_contral.hpp"
 #include "simulation/staff/staff.hpp"
@@ -32,6 +35,9 @@ void RegisterSimulationComponents() {
   r.Register<Emoji>("Emoji");
   r.Register<PickObj>("PickObj");
   r.Register<GodMan>("GodMan");
+  r.Register<GodManSpine>("GodManSpine");
+  r.Register<GodManItem>("GodManItem");
+  r.Register<NormalEventItem>("NormalEventItem");
   r.Register<CameraControl>("CameraControl");
   r.Register<Fountain>("Fountain");
   r.Register<EventTrigger>("EventTrigger");

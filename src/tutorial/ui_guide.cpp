@@ -5,12 +5,19 @@
 
 #include "data/util/my_debug.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/transform.hpp"
 #include "framework/hub/msg.hpp"
 #include "framework/media/asset_manager.hpp"
+#include "framework/windows/ui_manager.hpp"
 #include "simulation/campus/map_point.hpp"
+#include "simulation/events/god_man.hpp"
+#include "simulation/events/god_man_spine.hpp"
 #include "simulation/state/game_manager.hpp"
+#include "simulation/students/student.hpp"
+#include "simulation/students/student_data.hpp"
+#include "windows/ui_get_money.hpp"
 
 namespace GF {
 
@@ -41,12 +48,45 @@ eng::GameObject* UIGuide::CreateGuideStudent() {
     MyDebug::LogError(std::string("asset '") + kGuideStudent + "' of bundle 'character' not found");
     return nullptr;
   }
-  eng::GameObject* student = eng::Instantiate(*t, &node->transform());
-  if (!student) return nullptr;
-  if (eng::GameObject* at = points->GuidePos.GetLive()) student->transform().SetPosition(at->transform().Position());
-  // The student actor binds its record and walks to registration once it exists.
+  eng::GameObject* go = eng::Instantiate(*t, &node->transform());
+  if (!go) return nullptr;
+  Student* student = go->GetComponent<Student>();
+  std::string id = go->Name();
+  if (const size_t clone = id.find("(Clone)"); clone != std::string::npos) id.erase(clone);
+  if (!student || !student->InitData(StudentData(id))) {
+    if (!student) MyDebug::LogError(std::string("asset '") + kGuideStudent + "' of bundle 'character' has no Student");
+    eng::GameObject::DestroyImmediate(go);
+    return nullptr;
+  }
+  if (eng::GameObject* at = points->GuidePos.GetLive()) {
+    go->transform().SetPosition(at->transform().Position());
+    if (student->_ai) student->_ai->Warp(at->transform().Position());
+  }
+  student->isGuide = true;
+  student->ChangeState(State::Go2Registr);
   if (GameManager::Instance) GameManager::Instance->SetFakeStudentCount(1);
-  return student;
+  return go;
+}
+
+void UIGuide::TapGodManBanner() {
+  if (GodManSpine* spine = GodManSpine::Instance) spine->OnClick();
+}
+
+void UIGuide::TapGodMan() {
+  GodMan* god = GodMan::Current();
+  if (!god) {
+    eng::Log::Warning("god-of-wealth guide: no visitor on the map");
+    return;
+  }
+  god->OnClick();
+  if (UIGetMoney* offer = UIManager::Instance ? UIManager::Instance->GetUI<UIGetMoney>(EUITYPE::UIGetMoney) : nullptr)
+    offer->SetFree();
+}
+
+void UIGuide::TapFreeClaim() {
+  if (UIGetMoney* offer = UIManager::Instance ? UIManager::Instance->GetUI<UIGetMoney>(EUITYPE::UIGetMoney) : nullptr)
+    offer->Free();
+  if (UIManager::Instance) UIManager::Instance->CloseUI(this);
 }
 
 }  // namespace GF

@@ -27,9 +27,17 @@ class UIGuide : public UIBase {
   std::vector<std::string> ListNotificationInterests() override;
   void HandleNotification(const MVC::INotification& notification) override;
 
-  // Creates the guide student under the student node at the guide point and takes its
-  // enrolment place; the student created, or null (logged) when the template is missing.
+  // Creates the guide student under the student node at the guide point, bound to a new record
+  // and sent to registration, and takes its enrolment place; the student created, or null
+  // (logged) when the template is missing or is no student.
   eng::GameObject* CreateGuideStudent();
+
+  // The god-of-wealth guide's taps: the banner (the camera goes to the visitor), the visitor
+  // (its offer opens, made free), the offer's claim (taken; the guide closes).
+  static constexpr int kGodManGuide = 50;
+  void TapGodManBanner();
+  void TapGodMan();
+  void TapFreeClaim();
 };
 
 }  // namespace GF

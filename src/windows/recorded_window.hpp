@@ -19,5 +19,7 @@ class RecordedWindow : public UIBase {
 class UIBuild : public RecordedWindow {};
 // The level-up window: [building] or [building, equipment, 1].
 class UIEquipmentLevelUp : public RecordedWindow {};
+// The reward window of a pick-up: [PickEventData].
+class UIPickUp : public RecordedWindow {};
 
 }  // namespace GF

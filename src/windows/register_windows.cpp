@@ -1,6 +1,7 @@
 #include "windows/register_windows.hpp"
 
 #include "engine/core/template.hpp"
+#include "windows/ui_get_money.hpp"
 #include "windows/ui_main.hpp"
 #include "windows/ui_stand_ins.hpp"
 #include "windows/recorded_window.hpp"
@@ -15,6 +16,8 @@ void RegisterWindowsComponents() {
   r.Register<UIExamResult>("UIExamResult");
   r.Register<UIBuild>("UIBuild");
   r.Register<UIEquipmentLevelUp>("UIEquipmentLevelUp");
+  r.Register<UIPickUp>("UIPickUp");
+  r.Register<UIGetMoney>("UIGetMoney");
 }
 
 }  // namespace GF

@@ -12,6 +12,9 @@
 #include "framework/startup/client.hpp"
 #include "framework/windows/ui_toast.hpp"
 #include "services/thinking_sdk.hpp"
+#include "engine/ui/input_system.hpp"
+#include "simulation/camera/camera_control.hpp"
+#include "simulation/events/god_man.hpp"
 #include "simulation/state/game_manager.hpp"
 #include "simulation/state/reward_effect.hpp"
 #include "simulation/state/task_check.hpp"
@@ -19,6 +22,7 @@
 namespace GF {
 
 namespace {
+constexpr int kGodManSize = 36, kCarSize = 30;
 constexpr int kStarGuide1 = 6, kStarGuide2 = 8, kStarGuide9 = 59, kTaskGuide = 99;
 
 void Guide(int id) {
@@ -49,6 +53,19 @@ void UIMain::HandleNotification(const MVC::INotification& n) {
     if (const int* exp = n.BodyIf<int>()) AddExp(*exp);
   } else if (name == MSG::UpdateTaskMsg) {
     CheckTask();
+  }
+}
+
+void UIMain::Update() {
+  if (!eng::Input::GetMouseButtonDown(0)) return;
+  CameraControl* cam = CameraControl::Instance;
+  eng::GameObject* followed = cam ? cam->followObj.GetLive() : nullptr;
+  if (!followed) return;
+  GodMan* god = GodMan::Current();
+  if (HasGodMan && god && followed == &god->gameObject()) {
+    SendNotification(MSG::ResetCamera, kGodManSize);
+  } else if (HasTemporaryCar && followed == HudFlags::TemporaryCar.GetLive()) {
+    SendNotification(MSG::ResetCamera, kCarSize);
   }
 }
 

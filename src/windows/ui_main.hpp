@@ -31,6 +31,11 @@ class UIMain : public UIBase {
   void CheckTask();
   // Marks the task paid, stores the lists and pays its reward.
   void CompleteTask(TaskData& taskData);
+
+ protected:
+  // A touch of the screen brings the camera back from the god of wealth or the rich visitor's
+  // car it follows.
+  void Update() override;
 };
 
 }  // namespace GF

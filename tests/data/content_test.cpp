@@ -604,16 +604,22 @@ TEST_F(ContentTest, TheCampusEventAndWindowTemplatesExistWithTheirComponents) {
     return false;
   };
   for (const PickEventData& p : files_->pickEventDatas) {
+    // The press reaches the collider's own object, so the PickObj must sit beside it.
     const eng::Json t = read("event/" + p.ObjId + ".json");
-    EXPECT_TRUE(has(t, "PickObj")) << p.ObjId;
-    bool tapCollider = false;
+    bool tapChild = false;
     for (const eng::Json& child : t.value("children", eng::Json::array()))
-      tapCollider |= child.value("layer", 0) == 15 && has(child, "BoxCollider");
-    EXPECT_TRUE(tapCollider) << p.ObjId << ": a layer-15 collider on a child";
+      tapChild |= child.value("layer", 0) == 15 && has(child, "BoxCollider") && has(child, "PickObj");
+    EXPECT_TRUE(tapChild) << p.ObjId << ": PickObj and a layer-15 collider on one child";
   }
-  EXPECT_TRUE(has(read("character/godman.json"), "GodMan"));
+  const eng::Json god = read("character/godman.json");
+  EXPECT_TRUE(has(god, "GodMan") && has(god, "NavAgent") && has(god, "Animation") && has(god, "CapsuleCollider"));
+  EXPECT_EQ(god.value("layer", 0), 15) << "a tap on the visitor must not reach a building behind it";
+  for (const NormalEventData& e : files_->normalEventDatas)
+    EXPECT_TRUE(std::filesystem::is_regular_file(bundles / "eventicon" / (e.BtnIcon + ".png")))
+        << "event " << e.EventId << ": button sprite '" << e.BtnIcon << "'";
   for (const char* effect : {"other/money.json", "other/diamond.json"}) EXPECT_TRUE(read(effect).contains("name")) << effect;
-  for (const char* window : {"UIMain", "UIGuide", "UIGo2MiniGame", "UIGamming", "UITest", "UIExamResult"}) {
+  for (const char* window : {"UIMain", "UIGuide", "UIGo2MiniGame", "UIGamming", "UITest", "UIExamResult",
+                             "UIGetMoney", "UIPickUp"}) {
     const eng::Json t = read(std::string("uiprefab/") + window + ".json");
     EXPECT_TRUE(has(t, window)) << window;
   }

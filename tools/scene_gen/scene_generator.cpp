@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "data/tables/data_row_registry.hpp"
@@ -802,25 +803,48 @@ std::map<std::string, std::string> GenerateBundles() {
   AddChild(noStaff, std::move(sign));
   out["other/noStaff.json"] = Text(noStaff);
 
-  // The campus events: the god-of-wealth visitor (a placeholder figure) and the pick-up items,
-  // each tapped through a collider on the pick-up layer on a child.
-  Json godman = Obj("godman", {}, kModelLayer);
+  // The campus events: the god-of-wealth visitor and the pick-up items. Each is tapped through
+  // a collider on the pick-up layer, so a tap on it never reaches a building behind it; a
+  // pick-up's collider shares its child with the PickObj that hears the press.
+  Json godman = Obj("godman", {}, kPickUpLayer);
   godman["transform"]["scale"] = V(0.01, 0.01, 0.01);
-  AddComponent(godman, Json{{"type", "GodMan"}});
+  AddComponent(godman, Json{{"type", "GodMan"}, {"duration", 15}, {"delay", 3}, {"objTips", "top/tip"},
+                            {"psMoney", "top/psMoney"}});
+  Json clips = Json::array();
+  for (auto [clip, length, loop] : {std::tuple{"caishenwalk", 1.0, true}, std::tuple{"caishenidle1", 2.0, true},
+                                    std::tuple{"caishenidle2", 2.5, false}, std::tuple{"caishenthrowmoney", 1.1, false}})
+    clips.push_back(Json{{"name", clip}, {"length", length}, {"loop", loop}});
+  AddComponent(godman, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
+  AddComponent(godman, Json{{"type", "NavAgent"}, {"speed", 2.5}, {"graphMask", 1}});
   AddComponent(godman, Json{{"type", "CapsuleCollider"}, {"radius", 30}, {"height", 180}, {"center", V(0, 90, 0)}});
   Json god = Obj("body", {}, kModelLayer);
   AddComponent(god, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Figure"}, {"height", 180},
                          {"color", "#c0392b"}, {"headColor", "#e8c39e"}});
   AddChild(godman, std::move(god));
+  // World-sized parts over the head: the bobbing tip, the amount label, the money burst.
+  Json top = Obj("top", {}, kModelLayer);
+  top["transform"]["scale"] = V(100, 100, 100);
+  Json tip = Obj("tip", {0, 6, 0}, kModelLayer);
+  AddComponent(tip, BoxRenderer({0.6, 0.6, 0.6}, "#f1c40f"));
+  AddChild(top, std::move(tip));
+  Json label = Obj("label", {0, 6.5, 0}, kModelLayer);
+  AddComponent(label, Json{{"type", "TextMesh"}, {"text", ""}, {"size", 1}, {"color", "#ffd54f"}});
+  AddChild(top, std::move(label));
+  Json burst = Obj("psMoney", {}, kModelLayer);
+  burst["active"] = false;
+  AddComponent(burst, Json{{"type", "ParticleSystemMarker"}, {"duration", 2}, {"playOnAwake", true},
+                           {"color", "#ffd54fe0"}, {"size", 3}});
+  AddChild(top, std::move(burst));
+  AddChild(godman, std::move(top));
   out["character/godman.json"] = Text(godman);
   for (const auto& [name, color] : {std::pair{"PickMoney", "#f1c40f"}, std::pair{"PickDiamond", "#3498db"},
                                     std::pair{"PickGift", "#e74c3c"}}) {
     Json pick = Obj(name, {}, kModelLayer);
-    AddComponent(pick, Json{{"type", "PickObj"}});
     Json model = Obj("model", {0, 0.5, 0}, kModelLayer);
     AddComponent(model, BoxRenderer({1, 1, 1}, color));
     AddChild(pick, std::move(model));
     Json click = Obj("click", {0, 0.5, 0}, kPickUpLayer);
+    AddComponent(click, Json{{"type", "PickObj"}});
     AddComponent(click, Json{{"type", "BoxCollider"}, {"size", V(2, 2, 2)}});
     AddChild(pick, std::move(click));
     out["event/" + std::string(name) + ".json"] = Text(pick);

@@ -76,6 +76,10 @@ struct StoredKeys {
   static inline const std::string ExamTask = "ExamTask";
   static inline const std::string TemporaryCount = "TemporaryCount";
   static inline const std::string NormalEvent = "NormalEvent";
+  // The god-of-wealth banner was out when the map was left (map-index key: GodManInit0), and an
+  // event button was out (map-index-first key: 0NormalEventShow + event id).
+  static inline const std::string GodManInit = "GodManInit";
+  static inline const std::string NormalEventShow = "NormalEventShow";
 
   // Name part of the income milestones: NumberedKey(InCome, i) is set once milestone i was reported.
   static inline const std::string InCome = "InCome";

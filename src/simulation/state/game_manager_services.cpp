@@ -95,7 +95,7 @@ void GameManager::SpawnPickUp() {
     return;
   }
   eng::GameObject* go = Create("event", row->ObjId, spot);
-  PickObj* pick = go ? go->GetComponent<PickObj>() : nullptr;
+  PickObj* pick = go ? go->GetComponentInChildren<PickObj>(true) : nullptr;
   if (!pick) {
     if (go) {
       MyDebug::LogError("asset '" + row->ObjId + "' of bundle 'event' has no PickObj");
@@ -118,7 +118,8 @@ void GameManager::BuildGodManEvent() {
 void GameManager::FireGodManEvent() {
   if (eng::Random::Value() < GodManEventPro) {
     BuildGodMan();  // the visitor arms the timer again when it leaves
-    return;
+    if (GodMan::Current()) return;
+    // No visitor could be made (its template or point is missing): keep the timer going.
   }
   BuildGodManEvent();
 }

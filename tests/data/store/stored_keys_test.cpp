@@ -128,6 +128,7 @@ TEST_F(StoredKeyNames, FixedSchoolAndGuideNamesEqualTheirText) {
       {StoredKeys::ShowTemporary, "ShowTemporary"}, {StoredKeys::TemporaryMoney, "TemporaryMoney"},
       {StoredKeys::SchoolLevel, "SchoolLevel"},   {StoredKeys::ExamTask, "ExamTask"},
       {StoredKeys::TemporaryCount, "TemporaryCount"}, {StoredKeys::NormalEvent, "NormalEvent"},
+      {StoredKeys::GodManInit, "GodManInit"}, {StoredKeys::NormalEventShow, "NormalEventShow"},
       {StoredKeys::Guide, "GUIDE"},
   };
   for (const auto& [constant, text] : names) EXPECT_EQ(constant, text);
