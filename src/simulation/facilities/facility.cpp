@@ -74,6 +74,8 @@ bool Facility::Guard(const Student* student) const {
   return student && !student->IsDestroying() && RowOf(student->curState).family == desc.family;
 }
 
+bool Facility::Holds(const eng::Ref<Student>& holder) const { return Guard(holder.GetLive()); }
+
 bool Facility::IsListed(const Student* student) const {
   return std::any_of(_queueStudents.begin(), _queueStudents.end(),
                      [&](const eng::Ref<Student>& r) { return r.Get() == student; });

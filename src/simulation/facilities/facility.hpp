@@ -59,7 +59,7 @@ class Facility : public ComponentEx {
   // Takes the student off every waiting seat.
   void LeaveSeats(const Student& student);
   // A place or seat held by this student counts as taken.
-  bool Holds(const eng::Ref<Student>& holder) const { return Guard(holder.GetLive()); }
+  bool Holds(const eng::Ref<Student>& holder) const;
   int MapIndex() const;
 
   // --- hooks ---
