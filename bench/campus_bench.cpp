@@ -206,11 +206,13 @@ void BM_IdleCampusFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["staff"] = static_cast<double>(StaffOnMap());
-  // Components the world still walks each frame although their objects are inactive.
+  // Components on inactive objects (they sit off the update list), and the components the world
+  // still walks each frame.
   size_t inactive = 0;
   for (eng::Component* c : GF::Map::Instance->gameObject().GetComponentsInChildren<eng::Component>(true))
     if (!c->IsActiveAndEnabled()) ++inactive;
   state.counters["inactive_components"] = static_cast<double>(inactive);
+  state.counters["update_list"] = static_cast<double>(world.UpdateListSize());
 }
 BENCHMARK(BM_IdleCampusFrame);
 

@@ -93,7 +93,7 @@ struct School {
     eng::Template t(std::make_shared<eng::Json>(mp), "bench_points.json");
     eng::Instantiate(t, nullptr, nullptr, true);
     GF::GameManager* gm = world.CreateObject("GameManager")->AddComponent<GF::GameManager>();
-    gm->interimMaxStudentCount = 0;
+    gm->SetMaxStudentCount(0);
     eng::GameObject* node = world.CreateObject("StudentNode");
     for (int i = 0; i < kEnrolled + kPassersBy; ++i) {
       eng::GameObject* s = world.CreateObject("xueyuannan1_1", &node->transform());

@@ -32,30 +32,33 @@ eng::Color Shade(eng::Color part, const eng::Renderer& r) {
 
 }  // namespace
 
-void WorldPainter::AddFace(const std::vector<eng::Vec3>& world, eng::Color colour, const eng::Camera& camera,
+void WorldPainter::AddFace(std::span<const eng::Vec3> world, eng::Color colour, const eng::Camera& camera,
                            int order, SDL_Texture* texture, bool cull) {
   if (world.size() < 3 || colour.a <= 0.002f) return;
-  Face face{0, order, {}, texture};
   if (cull) {
     // Directional light on the face's normal; faces turned away from the camera are not drawn.
     const eng::Vec3 n = eng::Vec3::Cross(world[1] - world[0], world[2] - world[0]).Normalized();
-    const eng::Vec3 toCamera = camera.transform().Position() - world[0];
-    if (cull && eng::Vec3::Dot(n, camera.orthographic ? -camera.transform().Forward() : toCamera) <= 0) return;
+    const eng::Vec3 toCamera = cameraPosition_ - world[0];
+    if (eng::Vec3::Dot(n, camera.orthographic ? -cameraForward_ : toCamera) <= 0) return;
     const float light = 0.55f + 0.45f * std::max(0.0f, eng::Vec3::Dot(n, kLight));
     colour = {colour.r * light, colour.g * light, colour.b * light, colour.a};
   }
   const SDL_Color sc = ToSdlColor(colour, colour.a);
+  const size_t first = points_.size();
   float depth = 0;
   for (size_t i = 0; i < world.size(); ++i) {
-    const eng::Vec3 s = camera.WorldToScreenPoint(world[i]);
-    if (s.z < camera.nearClipPlane || s.z > camera.farClipPlane) return;
+    const eng::Vec3 s = project_(world[i]);
+    if (s.z < camera.nearClipPlane || s.z > camera.farClipPlane) {
+      points_.resize(first);
+      return;
+    }
     depth += s.z;
     static const float us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 0, 1};  // bottom-left, top-left, top-right, bottom-right
     const float u = us[i % 4], v = vs[i % 4];
-    face.points.push_back({{viewport_.x + s.x, viewport_.y + viewport_.height - s.y}, sc, {u, v}});
+    points_.push_back({{viewport_.x + s.x, viewport_.y + viewport_.height - s.y}, sc, {u, v}});
   }
-  face.depth = depth / static_cast<float>(world.size());
-  faces_.push_back(std::move(face));
+  faces_.push_back({depth / static_cast<float>(world.size()), order, static_cast<uint32_t>(first),
+                    static_cast<uint32_t>(world.size()), texture});
 }
 
 void WorldPainter::AddModel(const eng::Renderer& r, const eng::Camera& camera) {
@@ -67,12 +70,12 @@ void WorldPainter::AddModel(const eng::Renderer& r, const eng::Camera& camera) {
     const eng::Vec3 p[8] = {at(lo.x, lo.y, lo.z), at(hi.x, lo.y, lo.z), at(hi.x, hi.y, lo.z), at(lo.x, hi.y, lo.z),
                             at(lo.x, lo.y, hi.z), at(hi.x, lo.y, hi.z), at(hi.x, hi.y, hi.z), at(lo.x, hi.y, hi.z)};
     // Wound so that the normal points out (left-handed axes, seen from outside).
-    AddFace({p[0], p[3], p[2], p[1]}, body, camera, r.sortingOrder);  // front (-z)
-    AddFace({p[5], p[6], p[7], p[4]}, body, camera, r.sortingOrder);  // back (+z)
-    AddFace({p[4], p[7], p[3], p[0]}, body, camera, r.sortingOrder);  // left (-x)
-    AddFace({p[1], p[2], p[6], p[5]}, body, camera, r.sortingOrder);  // right (+x)
-    AddFace({p[3], p[7], p[6], p[2]}, top, camera, r.sortingOrder);   // top
-    AddFace({p[4], p[0], p[1], p[5]}, body, camera, r.sortingOrder);  // bottom
+    AddQuad(p[0], p[3], p[2], p[1], body, camera, r.sortingOrder);  // front (-z)
+    AddQuad(p[5], p[6], p[7], p[4], body, camera, r.sortingOrder);  // back (+z)
+    AddQuad(p[4], p[7], p[3], p[0], body, camera, r.sortingOrder);  // left (-x)
+    AddQuad(p[1], p[2], p[6], p[5], body, camera, r.sortingOrder);  // right (+x)
+    AddQuad(p[3], p[7], p[6], p[2], top, camera, r.sortingOrder);   // top
+    AddQuad(p[4], p[0], p[1], p[5], body, camera, r.sortingOrder);  // bottom
   };
   const eng::Color body = Shade(shape.color, r);
   switch (shape.kind) {
@@ -92,24 +95,24 @@ void WorldPainter::AddModel(const eng::Renderer& r, const eng::Camera& camera) {
     }
     case eng::ShapeKind::Cylinder: {
       constexpr int kSides = 12;
-      std::vector<eng::Vec3> top, bottom;
+      eng::Vec3 top[kSides], bottom[kSides], cap[kSides];
       for (int i = 0; i < kSides; ++i) {
         const float a = 2 * std::numbers::pi_v<float> * i / kSides;
         const float x = std::cos(a) * shape.radius, z = std::sin(a) * shape.radius;
-        top.push_back(at(x, shape.height, z));
-        bottom.push_back(at(x, 0, z));
+        top[i] = at(x, shape.height, z);
+        bottom[i] = at(x, 0, z);
+        cap[kSides - 1 - i] = top[i];
       }
       for (int i = 0; i < kSides; ++i) {
         const int j = (i + 1) % kSides;
-        AddFace({bottom[i], top[i], top[j], bottom[j]}, body, camera, r.sortingOrder);
+        AddQuad(bottom[i], top[i], top[j], bottom[j], body, camera, r.sortingOrder);
       }
-      std::vector<eng::Vec3> cap(top.rbegin(), top.rend());
       AddFace(cap, body, camera, r.sortingOrder);
       return;
     }
     case eng::ShapeKind::GroundQuad: {
       const float hx = shape.size.x / 2, hz = shape.size.z / 2;
-      AddFace({at(-hx, 0, -hz), at(-hx, 0, hz), at(hx, 0, hz), at(hx, 0, -hz)}, body, camera, r.sortingOrder - 1000);
+      AddQuad(at(-hx, 0, -hz), at(-hx, 0, hz), at(hx, 0, hz), at(hx, 0, -hz), body, camera, r.sortingOrder - 1000);
       return;
     }
   }
@@ -120,9 +123,9 @@ void WorldPainter::AddSprite(const eng::Renderer& r, const eng::Camera& camera) 
   const eng::Transform& t = r.transform();
   const float hx = s.size.x / 2, hy = s.size.y / 2;
   const TextureCache::Entry* tex = s.sprite.empty() ? nullptr : textures_.Get({s.bundle, s.sprite});
-  AddFace({t.TransformPoint({-hx, -hy, 0}), t.TransformPoint({-hx, hy, 0}), t.TransformPoint({hx, hy, 0}),
-           t.TransformPoint({hx, -hy, 0})},
-          Shade(s.color, r), camera, r.sortingOrder, tex ? tex->texture : nullptr, false);
+  AddQuad(t.TransformPoint({-hx, -hy, 0}), t.TransformPoint({-hx, hy, 0}), t.TransformPoint({hx, hy, 0}),
+          t.TransformPoint({hx, -hy, 0}), Shade(s.color, r), camera, r.sortingOrder, tex ? tex->texture : nullptr,
+          false);
 }
 
 void WorldPainter::AddText(const eng::Renderer& r, const eng::Camera& camera) {
@@ -131,9 +134,8 @@ void WorldPainter::AddText(const eng::Renderer& r, const eng::Camera& camera) {
   if (text.empty()) return;
   const eng::Transform& t = r.transform();
   const eng::Vec3 centre = t.Position();
-  const eng::Vec3 s = camera.WorldToScreenPoint(centre);
-  const eng::Vec3 s2 = camera.WorldToScreenPoint(centre + camera.transform().TransformDirection({0, 1, 0}) *
-                                                              (m.size * t.LossyScale().y));
+  const eng::Vec3 s = project_(centre);
+  const eng::Vec3 s2 = project_(centre + camera.transform().TransformDirection({0, 1, 0}) * (m.size * t.LossyScale().y));
   if (s.z < camera.nearClipPlane) return;
   const int pixels = std::clamp(static_cast<int>(std::lround(std::abs(s2.y - s.y) * 0.8f)), 4, 200);
   const eng::Color c = Shade(m.color, r);
@@ -145,10 +147,11 @@ void WorldPainter::AddText(const eng::Renderer& r, const eng::Camera& camera) {
   if (!e || !e->texture) return;
   const float x = viewport_.x + s.x - e->width / 2.0f, y = viewport_.y + viewport_.height - s.y - e->height / 2.0f;
   const SDL_Color sc{255, 255, 255, static_cast<Uint8>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255))};
-  Face face{s.z, r.sortingOrder, {}, e->texture};
   const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
-  face.points = {{{x, y + h}, sc, {0, 1}}, {{x, y}, sc, {0, 0}}, {{x + w, y}, sc, {1, 0}}, {{x + w, y + h}, sc, {1, 1}}};
-  faces_.push_back(std::move(face));
+  const auto first = static_cast<uint32_t>(points_.size());
+  points_.insert(points_.end(),
+                 {{{x, y + h}, sc, {0, 1}}, {{x, y}, sc, {0, 0}}, {{x + w, y}, sc, {1, 0}}, {{x + w, y + h}, sc, {1, 1}}});
+  faces_.push_back({s.z, r.sortingOrder, first, 4, e->texture});
 }
 
 void WorldPainter::Draw(eng::World& world, const Viewport& viewport) {
@@ -156,6 +159,10 @@ void WorldPainter::Draw(eng::World& world, const Viewport& viewport) {
   eng::Camera* camera = eng::Camera::Main();
   if (!camera) return;
   faces_.clear();
+  points_.clear();
+  cameraPosition_ = camera->transform().Position();
+  cameraForward_ = camera->transform().Forward();
+  project_ = eng::ScreenProjection(*camera);
   for (eng::Renderer* r : eng::VisualRegistry::Of(world).All()) {
     if (!r->IsActiveAndEnabled() || !camera->ShowsLayer(r->gameObject().Layer())) continue;
     switch (r->Kind()) {
@@ -184,7 +191,8 @@ void WorldPainter::Draw(eng::World& world, const Viewport& viewport) {
     batchIndices_.clear();
   };
   for (const Face& f : faces_) {
-    const SDL_BlendMode mode = f.points[0].color.a >= 255 && !f.texture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_Vertex* points = points_.data() + f.first;
+    const SDL_BlendMode mode = points[0].color.a >= 255 && !f.texture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (mode != blend || f.texture != texture) {
       flush();
       if (mode != blend) SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -192,8 +200,8 @@ void WorldPainter::Draw(eng::World& world, const Viewport& viewport) {
       texture = f.texture;
     }
     const int base = static_cast<int>(batchPoints_.size());
-    batchPoints_.insert(batchPoints_.end(), f.points.begin(), f.points.end());
-    for (int i = 1; i + 1 < static_cast<int>(f.points.size()); ++i)
+    batchPoints_.insert(batchPoints_.end(), points, points + f.count);
+    for (int i = 1; i + 1 < static_cast<int>(f.count); ++i)
       batchIndices_.insert(batchIndices_.end(), {base, base + i, base + i + 1});
   }
   flush();

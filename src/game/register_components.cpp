@@ -9,7 +9,10 @@
 #include "engine/ui/register_ui.hpp"
 #include "framework/register_framework.hpp"
 #include "services/service_components.hpp"
+#include "minigames/register_minigames.hpp"
 #include "simulation/register_simulation.hpp"
+#include "tutorial/register_tutorial.hpp"
+#include "windows/register_windows.hpp"
 
 namespace GF {
 
@@ -24,6 +27,9 @@ void RegisterAllComponentTypes() {
   RegisterServiceComponents();
   RegisterFrameworkComponents();
   RegisterSimulationComponents();
+  RegisterWindowsComponents();
+  RegisterTutorialComponents();
+  RegisterMinigamesComponents();
 }
 
 }  // namespace GF

@@ -29,7 +29,8 @@ class ThinkingSDK : public eng::Component {
   void SendAdsShowEvent(const std::string& video_scene);
   void SendAdsClickEvent(const std::string& video_scene);
   void SendAdsRewardEvent(const std::string& video_scene);
-  void SendPayEvent(const std::string& product_type, const std::string& product_id, bool isCost,
+  // Needs no bridge object: the map reports its balances before the bridge's first frame.
+  static void SendPayEvent(const std::string& product_type, const std::string& product_id, bool isCost,
                     float product_cnt_before, float product_cnt, float product_cnt_after);
   void SendOpenIdEvent();
   // "Login", then "OpenId" once the main tutorial was finished.

@@ -5,6 +5,8 @@
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
 #include "simulation/campus/map_point.hpp"
+#include "simulation/events/god_man.hpp"
+#include "simulation/events/pick_obj.hpp"
 #include "simulation/staff/eft_contral.hpp"
 #include "simulation/staff/staff.hpp"
 #include "simulation/state/game_manager.hpp"
@@ -26,6 +28,8 @@ void RegisterSimulationComponents() {
   r.Register<MapPoint>("MapPoint");
   r.Register<Student>("Student");
   r.Register<Emoji>("Emoji");
+  r.Register<PickObj>("PickObj");
+  r.Register<GodMan>("GodMan");
 }
 
 }  // namespace GF

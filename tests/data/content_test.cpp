@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cctype>
 #include <map>
 #include <set>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "data/records/game_data_files.hpp"
+#include "engine/core/json.hpp"
 #include "data/store/player_data.hpp"
 #include "data/store/stored_keys.hpp"
 #include "data/tables/data_table_extension.hpp"
@@ -466,10 +470,15 @@ TEST_F(ContentTest, DataKeysNeverCollideInTheStoredSettings) {
         &PlayerData::SFX, &PlayerData::Vibrate, &PlayerData::OfflineTime, &StoredKeys::SceneId,
         &StoredKeys::GameTime})
     claim(*fixed, "the game");
-  for (const char* fixed : {"GUIDE", "CanBreak", "NewVersion", "DicName", "Language", "FirstEnterGame", "GameDay",
-                            "TemporaryMoney", "SuperStaff", "StaffMarketMode", "Guide4New", "GodManGuide", "CarGuide",
-                            "GuideRepair", "FirstBuyCarage", "MGHP", "MGTime", "UnlockMap3", "TryMiniGame"})
-    claim(fixed, "the game");
+  for (const std::string* fixed :
+       {&StoredKeys::Guide, &StoredKeys::CanBreak, &StoredKeys::NewVersion, &StoredKeys::DicName,
+        &StoredKeys::Language, &StoredKeys::FirstEnterGame, &StoredKeys::GameDay, &StoredKeys::TemporaryMoney,
+        &StoredKeys::SuperStaff, &StoredKeys::Guide4New, &StoredKeys::GodManGuide, &StoredKeys::CarGuide,
+        &StoredKeys::GuideRepair, &StoredKeys::FirstBuyCarage, &StoredKeys::UnlockMap3, &StoredKeys::SpeedUpGuide,
+        &StoredKeys::StarGuide1, &StoredKeys::StarGuide2, &StoredKeys::StarGuide9, &StoredKeys::GetMoney99,
+        &StoredKeys::AdsCount, &StoredKeys::ShowTemporary})
+    claim(*fixed, "the game");
+  for (const char* fixed : {"StaffMarketMode", "MGHP", "MGTime", "TryMiniGame"}) claim(fixed, "the game");
   for (const DRBuilding* b : Rows<DRBuilding>()) {
     claim(StoredKeys::BuildingLevel(b->Name()), "building " + b->Name());
     claim(StoredKeys::MinGain(b->Name()), "income of " + b->Name());
@@ -577,6 +586,37 @@ TEST_F(ContentTest, GameDataFilesHoldWhatTheirReadersNeed) {
   }
   EXPECT_FALSE(files_->localNotificationDatas.empty());
   EXPECT_FALSE(files_->toastDatas.empty());
+}
+
+// The templates the campus events and the map's windows create, with the component each needs.
+TEST_F(ContentTest, TheCampusEventAndWindowTemplatesExistWithTheirComponents) {
+  const std::filesystem::path bundles = std::filesystem::path(GAME_CONTENT_DIR) / "AssetBundle/Android";
+  auto read = [&](const std::string& rel) -> eng::Json {
+    std::ifstream in(bundles / rel);
+    EXPECT_TRUE(in) << rel << " is missing";
+    std::stringstream text;
+    text << in.rdbuf();
+    return in ? eng::ParseJson(text.str()) : eng::Json::object();
+  };
+  auto has = [](const eng::Json& node, const std::string& type) {
+    for (const eng::Json& c : node.value("components", eng::Json::array()))
+      if (c.value("type", "") == type) return true;
+    return false;
+  };
+  for (const PickEventData& p : files_->pickEventDatas) {
+    const eng::Json t = read("event/" + p.ObjId + ".json");
+    EXPECT_TRUE(has(t, "PickObj")) << p.ObjId;
+    bool tapCollider = false;
+    for (const eng::Json& child : t.value("children", eng::Json::array()))
+      tapCollider |= child.value("layer", 0) == 15 && has(child, "BoxCollider");
+    EXPECT_TRUE(tapCollider) << p.ObjId << ": a layer-15 collider on a child";
+  }
+  EXPECT_TRUE(has(read("character/godman.json"), "GodMan"));
+  for (const char* effect : {"other/money.json", "other/diamond.json"}) EXPECT_TRUE(read(effect).contains("name")) << effect;
+  for (const char* window : {"UIMain", "UIGuide", "UIGo2MiniGame", "UIGamming", "UITest", "UIExamResult"}) {
+    const eng::Json t = read(std::string("uiprefab/") + window + ".json");
+    EXPECT_TRUE(has(t, window)) << window;
+  }
 }
 
 TEST_F(ContentTest, EveryLocalisationKeyInUseExists) {

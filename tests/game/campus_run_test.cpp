@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/records/data_manager.hpp"
+#include "data/store/player_data.hpp"
 #include "data/store/stored_keys.hpp"
 #include "data/store/stored_values.hpp"
 #include "data/tables/data_table_manager.hpp"
@@ -27,6 +28,7 @@
 #include "engine/testing/recording_attribution.hpp"
 #include "framework/hub/facade.hpp"
 #include "framework/hub/msg.hpp"
+#include "framework/windows/ui_manager.hpp"
 #include "game/game_app.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
@@ -262,6 +264,41 @@ TEST_P(CampusRun, AFullyBoughtAndHiredCampusRunsFiveMinutesAndComesBackAsItWas) 
   EXPECT_EQ(bought.staffOnMap, staffed);
   ExpectIncomeStepsStored(run.atLoad);
   ExpectReloadRestores(bought);
+}
+
+TEST_P(CampusRun, TheSchoolOpensOnceWithItsHudAndTimersAndTheStarsFollowThePurchases) {
+  options_.seconds = 10;
+  int framesOpen = 0, framesArmed = 0, starsAtHud = -1, starsAtEnd = -1;
+  bool bought = false;
+  options_.onFrame = [&](eng::World&) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !Map::Instance || !UIManager::Instance) return;
+    if (!UIManager::Instance->IsOpen(EUITYPE::UIMain)) return;
+    ++framesOpen;
+    framesArmed += gm->PickEventArmed() && gm->GodManEventArmed();
+    if (!bought) {
+      bought = true;
+      starsAtHud = gm->StarCount();
+      BuyAndHireEverything(*Map::Instance);  // the HUD hears every purchase's experience
+    }
+    starsAtEnd = gm->StarCount();
+    EXPECT_TRUE(gm->HasBegun());
+  };
+  DataTableManager::Instance().DestroyAllDataTables();
+  eng::LogCapture log;
+  GameAppResult result = RunHeadless(options_);
+  ASSERT_EQ(result.exitCode, GameAppResult::kOk);
+  EXPECT_GT(framesOpen, 100);
+  EXPECT_EQ(framesArmed, framesOpen) << "both timers armed on every frame";
+  EXPECT_EQ(starsAtHud, 0) << "the default levels carry no experience";
+  EXPECT_EQ(starsAtEnd, 5) << "everything bought";
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("threw"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+  }
+  auto stored = Settings();
+  EXPECT_TRUE(stored->HasKey(StoredKeys::Guide));
+  EXPECT_EQ(stored->GetInt(PlayerData::MapKey(PlayerData::MapValue::StarCount, GetParam().sceneId)), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, CampusRun,

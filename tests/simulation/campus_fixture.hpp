@@ -42,7 +42,10 @@
 
 namespace campustest {
 
-inline std::filesystem::path Fixtures() { return std::filesystem::path(GAME_TEST_DIR) / "fixtures"; }
+// The campus fixtures, also for the test programs of the layers above.
+inline std::filesystem::path Fixtures() {
+  return std::filesystem::path(GAME_TEST_DIR).parent_path() / "simulation" / "fixtures";
+}
 
 // Every notification of the listed names, with its body as text, in order.
 class Recorder : public GF::ComponentEx {

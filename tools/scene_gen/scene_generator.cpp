@@ -781,6 +781,30 @@ std::map<std::string, std::string> GenerateBundles() {
                           {"color", "#e74c3c"}, {"roofColor", "#ffffff"}});
   AddChild(noStaff, std::move(sign));
   out["other/noStaff.json"] = Text(noStaff);
+
+  // The campus events: the god-of-wealth visitor (a placeholder figure) and the pick-up items,
+  // each tapped through a collider on the pick-up layer on a child.
+  Json godman = Obj("godman", {}, kModelLayer);
+  godman["transform"]["scale"] = V(0.01, 0.01, 0.01);
+  AddComponent(godman, Json{{"type", "GodMan"}});
+  AddComponent(godman, Json{{"type", "CapsuleCollider"}, {"radius", 30}, {"height", 180}, {"center", V(0, 90, 0)}});
+  Json god = Obj("body", {}, kModelLayer);
+  AddComponent(god, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Figure"}, {"height", 180},
+                         {"color", "#c0392b"}, {"headColor", "#e8c39e"}});
+  AddChild(godman, std::move(god));
+  out["character/godman.json"] = Text(godman);
+  for (const auto& [name, color] : {std::pair{"PickMoney", "#f1c40f"}, std::pair{"PickDiamond", "#3498db"},
+                                    std::pair{"PickGift", "#e74c3c"}}) {
+    Json pick = Obj(name, {}, kModelLayer);
+    AddComponent(pick, Json{{"type", "PickObj"}});
+    Json model = Obj("model", {0, 0.5, 0}, kModelLayer);
+    AddComponent(model, BoxRenderer({1, 1, 1}, color));
+    AddChild(pick, std::move(model));
+    Json click = Obj("click", {0, 0.5, 0}, kPickUpLayer);
+    AddComponent(click, Json{{"type", "BoxCollider"}, {"size", V(2, 2, 2)}});
+    AddChild(pick, std::move(click));
+    out["event/" + std::string(name) + ".json"] = Text(pick);
+  }
   return out;
 }
 

@@ -29,6 +29,7 @@ constexpr std::array<std::string_view, 10> kRootChildren = {
 constexpr int kBuildingLayer = 8;
 constexpr int kModelLayer = 12;
 constexpr int kBlockerLayer = 15;
+constexpr int kPickUpLayer = 15;  // a pick-up's tap collider
 
 // Nav masks: 1 street and walkways, 2 facility interiors, 3 the junctions on both.
 constexpr int kOutdoor = 1, kInside = 2, kJunction = 3;

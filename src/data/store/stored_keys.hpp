@@ -52,6 +52,31 @@ struct StoredKeys {
   static inline const std::string GodManGuide = "GodManGuide";
   static inline const std::string FirstBuyCarage = "FirstBuyCarage";
   static inline const std::string SuperStaff = "SuperStaff";
+  // School state: car breakdowns enabled, the one-time tier migration, the map-3 unlock.
+  static inline const std::string CanBreak = "CanBreak";
+  static inline const std::string NewVersion = "NewVersion";
+  static inline const std::string UnlockMap3 = "UnlockMap3";
+  // Guide flags: set once the guide they name has run.
+  static inline const std::string SpeedUpGuide = "SpeedUpGuide";
+  static inline const std::string StarGuide1 = "StarGuide1";
+  static inline const std::string StarGuide2 = "StarGuide2";
+  static inline const std::string StarGuide9 = "StarGuide9";
+  static inline const std::string GuideRepair = "GuideRepair";
+  static inline const std::string CarGuide = "CarGuide";
+  static inline const std::string Guide4New = "Guide4New";
+  // Offers: the advert money offer was claimed, advert money offers left today, the rich
+  // visitor's earnings button and its earnings.
+  static inline const std::string GetMoney99 = "GetMoney99";
+  static inline const std::string AdsCount = "AdsCount";
+  static inline const std::string ShowTemporary = "ShowTemporary";
+  static inline const std::string TemporaryMoney = "TemporaryMoney";
+  // Name parts: map-index keys (SchoolLevel0, ExamTask1, TemporaryCount2) and the day key of an
+  // event offer (NormalEvent + date + event id).
+  static inline const std::string SchoolLevel = "SchoolLevel";
+  static inline const std::string ExamTask = "ExamTask";
+  static inline const std::string TemporaryCount = "TemporaryCount";
+  static inline const std::string NormalEvent = "NormalEvent";
+
   // Name part of the income milestones: NumberedKey(InCome, i) is set once milestone i was reported.
   static inline const std::string InCome = "InCome";
 };

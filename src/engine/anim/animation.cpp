@@ -159,6 +159,18 @@ void Animation::Update() {
   const float dt = world().clock().deltaTime;
   State& s = states_[current_];
   const double len = s.clip.length;
+  if (!fading_ && s.clip.tracks.empty() && s.clip.events.empty()) {
+    // Nothing to pose and nothing to fire (the idle clips of every character): only the clock
+    // moves, so standing figures cost next to nothing per frame.
+    fromStart_ = false;
+    double next = s.time + static_cast<double>(dt) * s.speed;
+    if (!s.clip.loop && ((s.speed > 0 && next >= len) || (s.speed < 0 && next <= 0))) {
+      next = s.speed > 0 ? len : 0;
+      playing_ = false;
+    }
+    s.time = next;
+    return;
+  }
   std::vector<AnimationEvent> due;
   if (playing_) {
     const bool first = fromStart_;

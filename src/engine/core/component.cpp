@@ -19,6 +19,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled) faulted_ = false;
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled && parked_) world().Rejoin(this);
   if (!owner_ || !owner_->ActiveInHierarchy() || !awoken_ || destroying_) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;

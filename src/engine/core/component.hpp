@@ -87,6 +87,7 @@ class Component : public Object {
   bool faulted_ = false;
   size_t slot_ = 0;  // index in the world's update list
   bool listed_ = true;  // still in the update list
+  bool parked_ = false;  // off the list while not active and enabled; rejoins when it is
   static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4, kNoHooks = 7;
   uint8_t noHooks_ = 0;
 };

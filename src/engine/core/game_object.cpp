@@ -53,6 +53,9 @@ void GameObject::PropagateActive(bool parentActive) {
   bool now = activeSelf_ && parentActive && !destroying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  if (now)
+    for (const auto& c : components_)
+      if (c->parked_) world_->Rejoin(c.get());
   if (!world_->Instantiating()) {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();

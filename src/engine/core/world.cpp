@@ -313,6 +313,7 @@ void World::FlushDestroyed() {
 }
 
 void World::Unlist(Component* c) {
+  c->parked_ = false;
   if (!c->listed_) return;
   components_[c->slot_] = nullptr;
   c->listed_ = false;
@@ -321,6 +322,50 @@ void World::Unlist(Component* c) {
 
 void World::UnlistIfHookless(Component* c) {
   if (c->started_ && c->noHooks_ == Component::kNoHooks) Unlist(c);
+}
+
+void World::Park(Component* c) {
+  if (!c->listed_) return;
+  Unlist(c);
+  c->parked_ = true;
+}
+
+size_t World::ListPosition(uint64_t componentId) const {
+  // Binary search by creation number over a list that may hold holes until the end of the frame.
+  size_t lo = 0, hi = components_.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    size_t probe = mid;
+    while (probe < hi && !components_[probe]) ++probe;
+    if (probe == hi) {
+      hi = mid;
+    } else if (components_[probe]->id_ < componentId) {
+      lo = probe + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+void World::Rejoin(Component* c) {
+  if (!c->parked_ || !Live(c)) return;
+  c->parked_ = false;
+  const size_t at = ListPosition(c->id_);
+  components_.insert(components_.begin() + static_cast<std::ptrdiff_t>(at), c);
+  c->listed_ = true;
+  for (size_t i = at; i < components_.size(); ++i)
+    if (components_[i]) components_[i]->slot_ = i;
+  // It was created before the loop under way began, so that loop still visits it if it lies
+  // ahead, and not if it lies behind.
+  if (cursor_.active) {
+    if (at <= cursor_.at) ++cursor_.at;
+    if (at <= cursor_.end) ++cursor_.end;
+  }
+}
+
+size_t World::UpdateListSize() const {
+  return static_cast<size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
 void World::EnsureStarted(Component* c) {
@@ -334,6 +379,23 @@ void World::RunPhase(Phase p) {
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnPhase(p);
 }
 
+// The cursor of one walk over the list, from its start until the walk ends (or throws).
+class World::LoopScope {
+ public:
+  explicit LoopScope(World& w) : world_(w) {
+    w.cursor_.at = 0;
+    w.cursor_.end = w.components_.size();
+    w.cursor_.active = true;
+  }
+  ~LoopScope() { world_.cursor_.active = false; }
+  LoopScope(const LoopScope&) = delete;
+  LoopScope& operator=(const LoopScope&) = delete;
+  ListCursor& cursor() { return world_.cursor_; }
+
+ private:
+  World& world_;
+};
+
 void World::RunFixedSteps(float gameDelta) {
   fixedAccumulator_ += gameDelta;
   const double step = clock_.fixedDeltaTime;
@@ -341,18 +403,25 @@ void World::RunFixedSteps(float gameDelta) {
     fixedAccumulator_ -= step;
     clock_.fixedTime += step;
     clock_.inFixedStep = true;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (!c || !Live(c)) continue;
-      if (!c->started_) {
-        EnsureStarted(c);
-        if (components_[i] != c) continue;  // Start freed it
+    {
+      LoopScope loop(*this);
+      ListCursor& i = loop.cursor();
+      for (; i.at < i.end; ++i.at) {
+        Component* c = components_[i.at];
+        if (!c) continue;
+        if (!Live(c)) {
+          Park(c);
+          continue;
+        }
+        if (!c->started_) {
+          EnsureStarted(c);
+          if (components_[i.at] != c) continue;  // Start freed it
+        }
+        // A hook the type was found to lack (the empty default ran once) is not called again.
+        if (!(c->noHooks_ & Component::kNoFixedUpdate) && Live(c))
+          GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
+        if (components_[i.at] == c) UnlistIfHookless(c);  // unless the hook freed it
       }
-      // A hook the type was found to lack (the empty default ran once) is not called again.
-      if (!(c->noHooks_ & Component::kNoFixedUpdate) && Live(c))
-        GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
-      if (components_[i] == c) UnlistIfHookless(c);  // unless the hook freed it
     }
     RunPhase(Phase::FixedStep);
     clock_.inFixedStep = false;
@@ -360,26 +429,37 @@ void World::RunFixedSteps(float gameDelta) {
 }
 
 void World::RunUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !Live(c)) continue;
+  LoopScope loop(*this);
+  ListCursor& i = loop.cursor();
+  for (; i.at < i.end; ++i.at) {
+    Component* c = components_[i.at];
+    if (!c) continue;
+    if (!Live(c)) {
+      Park(c);
+      continue;
+    }
     if (!c->started_) {
       EnsureStarted(c);
-      if (components_[i] != c) continue;  // Start freed it
+      if (components_[i.at] != c) continue;  // Start freed it
     }
     if (!(c->noHooks_ & Component::kNoUpdate) && Live(c)) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
-    if (components_[i] == c) UnlistIfHookless(c);
+    if (components_[i.at] == c) UnlistIfHookless(c);
   }
 }
 
 void World::RunLateUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !(c->noHooks_ & Component::kNoLateUpdate) && Live(c)) {
+  LoopScope loop(*this);
+  ListCursor& i = loop.cursor();
+  for (; i.at < i.end; ++i.at) {
+    Component* c = components_[i.at];
+    if (!c) continue;
+    if (!Live(c)) {
+      Park(c);
+      continue;
+    }
+    if (c->started_ && !(c->noHooks_ & Component::kNoLateUpdate)) {
       GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
-      if (components_[i] == c) UnlistIfHookless(c);
+      if (components_[i.at] == c) UnlistIfHookless(c);
     }
   }
 }

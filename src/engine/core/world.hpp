@@ -105,6 +105,10 @@ class World {
   SceneManager& Scenes() { return *scenes_; }
   std::filesystem::path contentDir;
 
+  // Components the frame loops visit: those not yet found to lack every per-frame hook, less the
+  // ones that are not active and enabled (they join again, in creation order, when they are).
+  size_t UpdateListSize() const;
+
   uint64_t NextComponentId() { return ++lastComponentId_; }
   // Changes whenever a component is added or destroyed or an object changes parent: what a
   // GetComponent or a parent walk found before may be cached until it changes.
@@ -146,6 +150,17 @@ class World {
   // Out of the update list (freed, or started with no per-frame hook).
   void Unlist(Component* c);
   void UnlistIfHookless(Component* c);
+  // Off the list while not active and enabled; Rejoin puts it back where its creation order
+  // says, so it takes part in the loop under way exactly as if it had stayed listed.
+  void Park(Component* c);
+  void Rejoin(Component* c);
+  size_t ListPosition(uint64_t componentId) const;
+  // The loop walking the list now: where it is and where the components it started with end.
+  struct ListCursor {
+    size_t at = 0, end = 0;
+    bool active = false;
+  };
+  class LoopScope;
 
   Clock clock_;
   double fixedAccumulator_ = 0;
@@ -174,6 +189,7 @@ class World {
   uint64_t shapeStamp_ = 0;
   int instantiating_ = 0;
   bool componentsDirty_ = false;
+  ListCursor cursor_;
 };
 
 // Clock accessors of the current world (the names the game code uses).

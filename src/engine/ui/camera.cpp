@@ -61,22 +61,36 @@ CameraRay Camera::ScreenPointToRay(Vec2 screen) const {
   return ray;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  const Transform& t = transform();
-  const Vec3 local = t.Rotation().Inverse() * (world - t.Position());
-  float nx, ny;
-  if (orthographic) {
-    nx = local.x / (orthographicSize * Aspect());
-    ny = local.y / orthographicSize;
+ScreenProjection::ScreenProjection(const Camera& camera)
+    : toLocal_(camera.transform().Rotation().Inverse()),
+      origin_(camera.transform().Position()),
+      orthographic_(camera.orthographic),
+      screenWidth_(static_cast<float>(Screen::Width())),
+      screenHeight_(static_cast<float>(Screen::Height())) {
+  if (orthographic_) {
+    orthoWidth_ = camera.orthographicSize * camera.Aspect();
+    orthoHeight_ = camera.orthographicSize;
   } else {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
-    const float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
-    nx = local.x / (z * tanHalf * Aspect());
-    ny = local.y / (z * tanHalf);
+    tanHalf_ = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
+    aspect_ = camera.Aspect();
   }
-  return {(nx + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),
-          (ny + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), local.z};
 }
+
+Vec3 ScreenProjection::operator()(Vec3 world) const {
+  const Vec3 local = toLocal_ * (world - origin_);
+  float nx, ny;
+  if (orthographic_) {
+    nx = local.x / orthoWidth_;
+    ny = local.y / orthoHeight_;
+  } else {
+    const float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
+    nx = local.x / (z * tanHalf_ * aspect_);
+    ny = local.y / (z * tanHalf_);
+  }
+  return {(nx + 1.0f) * 0.5f * screenWidth_, (ny + 1.0f) * 0.5f * screenHeight_, local.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ScreenProjection(*this)(world); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const float nx = 2.0f * screen.x / static_cast<float>(Screen::Width()) - 1.0f;

@@ -17,6 +17,25 @@ struct CameraRay {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+class Camera;
+
+// Camera::WorldToScreenPoint for many points: the camera's pose and the screen are read once,
+// and every point lands exactly where the camera itself would put it.
+class ScreenProjection {
+ public:
+  ScreenProjection() = default;
+  explicit ScreenProjection(const Camera& camera);
+  Vec3 operator()(Vec3 world) const;
+
+ private:
+  Quat toLocal_;
+  Vec3 origin_;
+  bool orthographic_ = false;
+  float orthoWidth_ = 1, orthoHeight_ = 1;  // orthographic: half the view in world units
+  float tanHalf_ = 1, aspect_ = 1;          // perspective
+  float screenWidth_ = 0, screenHeight_ = 0;
+};
+
 class Camera : public Component {
  public:
   void ReadFields(const Json& j);

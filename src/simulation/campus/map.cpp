@@ -40,9 +40,14 @@ void Map::OnDestroy() {
   ComponentEx::OnDestroy();
 }
 
-Building* Map::GetBuilding(const std::string& name) const {
+Building* Map::FindBuilding(const std::string& name) const {
   for (const eng::Ref<Building>& ref : Buildings)
     if (Building* b = ref.Get(); b && b->Data && b->Data->Name() == name) return b;
+  return nullptr;
+}
+
+Building* Map::GetBuilding(const std::string& name) const {
+  if (Building* b = FindBuilding(name)) return b;
   MyDebug::LogError("不存在名为" + name + "的建筑");
   return nullptr;
 }

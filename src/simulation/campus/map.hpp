@@ -25,6 +25,8 @@ class Map : public ComponentEx {
 
   // The first building whose row name is name; null and an error log otherwise.
   Building* GetBuilding(const std::string& name) const;
+  // The same without the log, for callers to whom a missing building is an answer.
+  Building* FindBuilding(const std::string& name) const;
   std::vector<Equipment*> GetEquipments(const std::string& name) const;
   // Sum of the built buildings' whole incomes per minute; with needIgnore rows 1 and 9 are left
   // out and the sum is at least 500.

@@ -1,5 +1,5 @@
 // The hooks of GameManager the student calls: the population lists, the registration hand-off
-// and the graduation mask; the stand-ins for money and capacity are marked interim.
+// and the graduation mask.
 #include <algorithm>
 
 #include "engine/core/game_object.hpp"
@@ -49,17 +49,5 @@ std::string GameManager::GetPassword() const {
       return "1111";
   }
 }
-
-// --- interim ---
-void GameManager::AddMoney(float money, float /*delay*/, bool /*playEft*/) {
-  int stars = GetStarCount();
-  float bonus = stars >= 2 ? 1 + 0.15f * stars : 1;
-  SetMoney(GetMoney() + money * bonus);
-}
-
-int GameManager::MaxStudentCount() const { return interimMaxStudentCount; }
-
-void GameManager::SetFakeStudentCount(int count) { fakeStudentCount += count; }
-// --- end of interim ---
 
 }  // namespace GF

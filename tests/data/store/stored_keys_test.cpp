@@ -52,6 +52,14 @@ TEST_F(StoredKeyNames, EachFamilyAtEachMapIndex) {
       {"global: first garage hire", [] { return StoredKeys::FirstBuyCarage; },
        {"FirstBuyCarage", "FirstBuyCarage", "FirstBuyCarage"}},
       {"global: super staff", [] { return StoredKeys::SuperStaff; }, {"SuperStaff", "SuperStaff", "SuperStaff"}},
+      {"map-index: school tier", [] { return StoredKeys::MapIndexKey(StoredKeys::SchoolLevel); },
+       {"SchoolLevel0", "SchoolLevel1", "SchoolLevel2"}},
+      {"map-index: exam task", [] { return StoredKeys::MapIndexKey(StoredKeys::ExamTask); },
+       {"ExamTask0", "ExamTask1", "ExamTask2"}},
+      {"map-index: temporary count", [] { return StoredKeys::MapIndexKey(StoredKeys::TemporaryCount); },
+       {"TemporaryCount0", "TemporaryCount1", "TemporaryCount2"}},
+      {"day: event offer", [] { return StoredKeys::DayKey(StoredKeys::NormalEvent, "2"); },
+       {"NormalEvent2026/01/052", "NormalEvent2026/01/052", "NormalEvent2026/01/052"}},
       {"numbered: income milestone", [] { return StoredKeys::NumberedKey(StoredKeys::InCome, 3); },
        {"InCome3", "InCome3", "InCome3"}},
   };
@@ -106,6 +114,22 @@ TEST_F(StoredKeyNames, PlayerDataConstantsEqualTheirNames) {
       {PlayerData::Vibrate, "Vibrate"}, {PlayerData::OfflineTime, "OfflineTime"},
   };
   static_assert(std::size(names) == 35);
+  for (const auto& [constant, text] : names) EXPECT_EQ(constant, text);
+}
+
+TEST_F(StoredKeyNames, FixedSchoolAndGuideNamesEqualTheirText) {
+  const std::pair<const std::string&, const char*> names[] = {
+      {StoredKeys::CanBreak, "CanBreak"},         {StoredKeys::NewVersion, "NewVersion"},
+      {StoredKeys::UnlockMap3, "UnlockMap3"},     {StoredKeys::SpeedUpGuide, "SpeedUpGuide"},
+      {StoredKeys::StarGuide1, "StarGuide1"},     {StoredKeys::StarGuide2, "StarGuide2"},
+      {StoredKeys::StarGuide9, "StarGuide9"},     {StoredKeys::GuideRepair, "GuideRepair"},
+      {StoredKeys::CarGuide, "CarGuide"},         {StoredKeys::Guide4New, "Guide4New"},
+      {StoredKeys::GetMoney99, "GetMoney99"},     {StoredKeys::AdsCount, "AdsCount"},
+      {StoredKeys::ShowTemporary, "ShowTemporary"}, {StoredKeys::TemporaryMoney, "TemporaryMoney"},
+      {StoredKeys::SchoolLevel, "SchoolLevel"},   {StoredKeys::ExamTask, "ExamTask"},
+      {StoredKeys::TemporaryCount, "TemporaryCount"}, {StoredKeys::NormalEvent, "NormalEvent"},
+      {StoredKeys::Guide, "GUIDE"},
+  };
   for (const auto& [constant, text] : names) EXPECT_EQ(constant, text);
 }
 

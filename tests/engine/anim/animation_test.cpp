@@ -236,6 +236,64 @@ TEST_F(AnimationTest, CrossFadeBlendsFromThePoseItFindsAndDropsTheOldClipsEvents
   EXPECT_TRUE(log->seen.empty());
 }
 
+// Clips with nothing to pose or fire (the characters' idle clips) still keep time exactly.
+TEST_F(AnimationTest, AClipWithoutTracksOrEventsKeepsTimeAndEnds) {
+  struct Case {
+    const char* name;
+    bool loop;
+    float speed;
+    int frames;
+    bool playing;
+    float normalized, clipTime;
+  };
+  const Case cases[] = {
+      {"loop, part of a pass", true, 1, 45, true, 0.75f, 1.5f},
+      {"loop, into the second pass", true, 1, 90, true, 1.5f, 1.0f},
+      {"once, run to its end", false, 1, 90, false, 1.0f, 2.0f},
+      {"once, twice as fast", false, 2, 15, true, 0.5f, 1.0f},
+      {"once, backwards from the start", false, -1, 1, false, 0, 0},
+      {"loop, held at speed 0", true, 0, 30, true, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    AnimationClip bare = Clip(k.name, 2, k.loop);
+    bare.speed = k.speed;
+    anim->AddClip(bare);
+    anim->Play(k.name);
+    Frames(k.frames);
+    EXPECT_EQ(anim->IsPlaying(), k.playing);
+    EXPECT_NEAR(anim->NormalizedTime(), k.normalized, 1e-4f);
+    EXPECT_NEAR(anim->ClipTime(), k.clipTime, 1e-4f);
+  }
+}
+
+TEST_F(AnimationTest, ChangingFromABareClipToAPosedOneWritesItsPose) {
+  AnimationClip idle = Clip("idle", 2, true);
+  AnimationClip wave = Clip("wave", 1);
+  TransformTrack lift;
+  lift.position = {{0, {0, 1, 0}}, {1, {0, 3, 0}}};
+  wave.tracks = {lift};
+  anim->AddClip(idle);
+  anim->AddClip(wave);
+  anim->Play("idle");
+  Frames(10);
+  machine->transform().SetLocalPosition({5, 0, 0});  // the bare clip leaves the pose alone
+  Frames(1);
+  EXPECT_TRUE(Approx(machine->transform().LocalPosition(), {5, 0, 0}));
+  anim->Play("wave");
+  Frames(15);
+  EXPECT_TRUE(Approx(machine->transform().LocalPosition(), {0, 2, 0}));
+
+  anim->Play("idle");
+  Frames(3);
+  EXPECT_TRUE(Approx(machine->transform().LocalPosition(), {0, 2, 0}));
+  ASSERT_TRUE(anim->CrossFade("wave", 0.5f));  // blends from the pose the bare clip left
+  Frames(15);
+  EXPECT_TRUE(Approx(machine->transform().LocalPosition(), {0, 2, 0}));
+  Frames(30);
+  EXPECT_TRUE(Approx(machine->transform().LocalPosition(), {0, 3, 0}));
+}
+
 TEST_F(AnimationTest, PlayingThePlayingClipGoesOnAndAFinishedOneStartsOver) {
   anim->AddClip(Clip("idle", 1));
   anim->Play("idle");

@@ -175,6 +175,119 @@ TEST_F(WorldTest, ComponentsWithoutFrameHooksStartOnceAndLeaveTheRestInOrder) {
   EXPECT_NE(GameObject::Find("C"), nullptr);
 }
 
+// A component that is not active and enabled sits off the update list; when it comes back it
+// takes its creation-order place, so the loop under way reaches it if it lies ahead and not if
+// it lies behind.
+TEST_F(WorldTest, AComponentSwitchedOnLaterStartsAndUpdatesInCreationOrder) {
+  enum class Switch { Activate, Enable };
+  enum class By { Earlier, Later, BetweenFrames };
+  struct Case {
+    const char* name;
+    Switch how;
+    By by;
+    Trace frame, next;
+  };
+  const Trace kSteady = {"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"};
+  const Trace kLateStart = {"b:Start", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate",
+                            "c:LateUpdate"};
+  const Case cases[] = {
+      {"activated ahead", Switch::Activate, By::Earlier,
+       {"a:Update", "b:Awake", "b:OnEnable", "b:Start", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate",
+        "c:LateUpdate"},
+       kSteady},
+      {"activated behind", Switch::Activate, By::Later,
+       {"a:Update", "c:Update", "b:Awake", "b:OnEnable", "a:LateUpdate", "c:LateUpdate"}, kLateStart},
+      {"activated between frames", Switch::Activate, By::BetweenFrames,
+       {"b:Awake", "b:OnEnable", "b:Start", "a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate",
+        "c:LateUpdate"},
+       kSteady},
+      {"enabled ahead", Switch::Enable, By::Earlier,
+       {"a:Update", "b:OnEnable", "b:Start", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"},
+       kSteady},
+      {"enabled behind", Switch::Enable, By::Later,
+       {"a:Update", "c:Update", "b:OnEnable", "a:LateUpdate", "c:LateUpdate"}, kLateStart},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Trace log;
+    World own;
+    auto* a = own.CreateObject("A")->AddComponent<Named>(&log, "a");
+    GameObject* bObject = own.CreateObject("B");
+    if (k.how == Switch::Activate) bObject->SetActive(false);
+    auto* b = bObject->AddComponent<Named>(&log, "b");
+    if (k.how == Switch::Enable) b->SetEnabled(false);
+    auto* c = own.CreateObject("C")->AddComponent<Named>(&log, "c");
+    for (int i = 0; i < 3; ++i) own.Step(1.0 / 30);
+    EXPECT_EQ(own.UpdateListSize(), 2u) << "b waits off the list";
+    log.clear();
+    bool done = false;
+    auto switchOn = [&](Recorder&) {
+      if (done) return;
+      done = true;
+      if (k.how == Switch::Activate) bObject->SetActive(true);
+      else b->SetEnabled(true);
+    };
+    if (k.by == By::Earlier) a->onUpdate = switchOn;
+    if (k.by == By::Later) c->onUpdate = switchOn;
+    if (k.by == By::BetweenFrames) switchOn(*a);
+    own.Step(1.0 / 30);
+    EXPECT_EQ(log, k.frame);
+    log.clear();
+    own.Step(1.0 / 30);
+    EXPECT_EQ(log, k.next);
+    EXPECT_EQ(own.UpdateListSize(), 3u);
+  }
+}
+
+// Switching off and on again, with holes in the list from components that left it this frame:
+// a started component comes back without a second Start, one with no per-frame hook starts once
+// and leaves again, and nothing that waits off the list is visited.
+TEST_F(WorldTest, ComponentsOffTheListKeepTheirPlaceThroughHolesAndRestarts) {
+  auto* a = world.CreateObject("A")->AddComponent<Named>(&trace, "a");
+  GameObject* quietFirst = world.CreateObject("QuietFirst");
+  quietFirst->AddComponent<StartOnly>(&trace);
+  GameObject* b = world.CreateObject("B");
+  b->SetActive(false);
+  world.CreateObject("Quiet")->AddComponent<StartOnly>(&trace);
+  b->AddComponent<Named>(&trace, "b");
+  GameObject* sleepyQuiet = world.CreateObject("SleepyQuiet");
+  sleepyQuiet->SetActive(false);
+  sleepyQuiet->AddComponent<StartOnly>(&trace);
+  world.CreateObject("C")->AddComponent<Named>(&trace, "c");
+  trace.clear();
+  // In the first frame the quiet ones leave the list in the fixed step, so when a switches b on
+  // during the updates, b finds its place among the holes they left.
+  a->onUpdate = [&](Recorder& self) {
+    b->SetActive(true);
+    self.onUpdate = nullptr;
+  };
+  Frame();
+  EXPECT_EQ(trace, (Trace{"a:Start", "quiet:Start", "quiet:Start", "c:Start", "a:Update", "b:Awake", "b:OnEnable",
+                          "b:Start", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+  EXPECT_EQ(world.UpdateListSize(), 3u);
+
+  b->SetActive(false);
+  Frame();
+  EXPECT_EQ(world.UpdateListSize(), 2u);
+  trace.clear();
+  b->SetActive(true);
+  sleepyQuiet->SetActive(true);
+  Frame();
+  EXPECT_EQ(trace, (Trace{"b:OnEnable", "quiet:Start", "a:Update", "b:Update", "c:Update", "a:LateUpdate",
+                          "b:LateUpdate", "c:LateUpdate"}));
+  EXPECT_EQ(world.UpdateListSize(), 3u) << "the quiet one left again";
+
+  // Switched off and destroyed while off the list: freed without being visited again.
+  b->SetActive(false);
+  Frame();
+  GameObject::Destroy(b);
+  Frame();
+  trace.clear();
+  Frame();
+  EXPECT_EQ(trace, (Trace{"a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+  EXPECT_EQ(world.UpdateListSize(), 2u);
+}
+
 TEST_F(WorldTest, WeakReferencesReadEmptyOnceTheObjectIsFreed) {
   GameObject* parent = world.CreateObject("Parent");
   GameObject* child = world.CreateObject("Child", &parent->transform());

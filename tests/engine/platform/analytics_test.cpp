@@ -6,6 +6,7 @@
 #include "engine/platform/attribution.hpp"
 #include "engine/testing/fake_device.hpp"
 #include "engine/platform/local_attribution.hpp"
+#include "engine/platform/local_device.hpp"
 #include "engine/platform/platform_services.hpp"
 #include "support/temp_folder.hpp"
 #include "engine/testing/recording_attribution.hpp"
@@ -90,6 +91,45 @@ TEST(LocalAttribution, EventsReachTheFileAtTheEndOfTheFrame) {
   Attribution::Current().TrackEvent(AnalyticsEvent("Logout"));
   Attribution::Install(nullptr);  // a service that goes keeps nothing back
   EXPECT_EQ(LocalAttribution::ReadLog(file).size(), 3u);
+}
+
+// The two ways a run ends without a crash: the app's quit handler ends its loop and the world
+// goes, or a quit without a handler leaves the process at once. Neither loses the last frame's events.
+TEST(LocalAttribution, TheLastFramesEventsReachTheFileWhenTheWorldEnds) {
+  test::TempFolder dir;
+  const auto file = dir / "analytics.jsonl";
+  {
+    World world;
+    AttachPlatformServices(world);
+    Attribution::Install(std::make_unique<LocalAttribution>(file));
+    Attribution::Current().TrackEvent(Pay());
+    world.Step(1.0 / 30);
+    Attribution::Current().TrackEvent(AnalyticsEvent("Logout"));
+    EXPECT_EQ(LocalAttribution::ReadLog(file).size(), 1u);
+  }
+  const auto events = LocalAttribution::ReadLog(file);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].token, "Logout");
+}
+
+TEST(LocalAttributionDeathTest, AQuitWithoutAHandlerLeavesEveryEventInTheFile) {
+  test::TempFolder dir;
+  const auto file = dir / "analytics.jsonl";
+  EXPECT_EXIT(
+      {
+        World world;
+        AttachPlatformServices(world);
+        Attribution::Install(std::make_unique<LocalAttribution>(file));
+        Device::Install(std::make_unique<LocalDevice>());
+        Attribution::Current().TrackEvent(Pay());
+        world.Step(1.0 / 30);
+        Attribution::Current().TrackEvent(AnalyticsEvent("Logout"));
+        Device::Current().Quit();
+      },
+      testing::ExitedWithCode(0), "");
+  const auto events = LocalAttribution::ReadLog(file);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].token, "Logout");
 }
 
 TEST(LocalAttribution, AnUnwritableLogIsReportedOnceAndTheGameGoesOn) {

@@ -162,7 +162,7 @@ TEST_F(StudentTest, ATemporaryStudentGoesByTheGateAndLeavesWithItsBubble) {
 }
 
 TEST_F(StudentTest, APasserByAtCapacityWandersOnElseRunsToRegistration) {
-  manager->interimMaxStudentCount = 1;
+  manager->SetMaxStudentCount(1);
   Student* first = Make(-12);
   Student* second = Make(-8);
   ASSERT_EQ(manager->Npcs.size(), 0u);  // listing is the population's; CheckCanRegistration only moves them on

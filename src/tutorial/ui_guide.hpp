@@ -1,0 +1,35 @@
+// The tutorial window (first slice): it keeps the guide type and target it was opened with and
+// notes the end of any registration, which a guide step waits for. The guide-student step is
+// here for the main tutorial to run.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "framework/windows/ui_base.hpp"
+
+namespace eng {
+class GameObject;
+}
+
+namespace GF {
+
+class UIGuide : public UIBase {
+ public:
+  static constexpr const char* kGuideStudent = "xueyuannan1_1";
+
+  int type = 0;
+  eng::Ref<eng::GameObject> obj;  // the guide's target, none when not given
+  bool registrComplete = false;
+
+  // [guide type (int), target (eng::GameObject*) or none].
+  void Init(const MVC::Params& param) override;
+  std::vector<std::string> ListNotificationInterests() override;
+  void HandleNotification(const MVC::INotification& notification) override;
+
+  // Creates the guide student under the student node at the guide point and takes its
+  // enrolment place; the student created, or null (logged) when the template is missing.
+  eng::GameObject* CreateGuideStudent();
+};
+
+}  // namespace GF

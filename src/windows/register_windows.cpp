@@ -1,0 +1,17 @@
+#include "windows/register_windows.hpp"
+
+#include "engine/core/template.hpp"
+#include "windows/ui_main.hpp"
+#include "windows/ui_stand_ins.hpp"
+
+namespace GF {
+
+void RegisterWindowsComponents() {
+  eng::ComponentRegistry& r = eng::ComponentRegistry::Global();
+  r.Register<UIMain>("UIMain");
+  r.Register<UIGamming>("UIGamming");
+  r.Register<UITest>("UITest");
+  r.Register<UIExamResult>("UIExamResult");
+}
+
+}  // namespace GF
