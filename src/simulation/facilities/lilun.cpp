@@ -15,41 +15,9 @@ namespace GF {
 
 namespace {
 const bool kProcessReset = eng::AddProcessReset("Lilun", &Lilun::ResetInstance);
-constexpr eng::Vec3 kApproach{0, 0.35f, -2.5f};
+constexpr eng::Vec3 kApproach = kTheory.seatApproach[2];
 }  // namespace
 
-constexpr FacilityDescription kTheoryRow = {
-    .facility = "Lilun",
-    .stationType = "",
-    .seatType = "Lilun_Chair",
-    .buildings = {"", "", "M3lilunkejiaoshi"},
-    .stationSuffix = "_jiangtai",
-    .seatSuffix = "_zhuoyi",
-    .points = &MapPoint::TheoryPos,
-    .pointsName = "TheoryPos",
-    .family = Family::Theory,
-    .wayIn = State::Go2Lilun,
-    .queueState = State::Npc,
-    .seatState = State::DoLilun,
-    .serviceState = State::DoLilun,
-    .wayOut = State::LilunComplete,
-    .queueFacingY = {180, 180, 180},
-    .seatApproach = {kApproach, kApproach, kApproach},
-    .stationTargetFromRow = false,
-    .stationApproach = {kApproach, kApproach, kApproach},
-    .queueBubble = 34,
-    .completion = "",
-    .extraInterests = {"", ""},
-    .steps = {},
-    .stepCount = 0,
-    .timeProperty = 8,
-    .timeBuff = 49,
-    .gainProperty = 5,
-    .gainBuff = 50,
-    .skillProperty = FacilityDescription::kNoProperty,
-    .skillBuff = 0,
-};
-const FacilityDescription kTheory = kTheoryRow;
 
 void Lilun_Platform::Awake() { data = GetComponent<Equipment>(); }
 

@@ -3,10 +3,9 @@
 #pragma once
 #include "engine/core/component.hpp"
 #include "simulation/facilities/facility.hpp"
+#include "simulation/facilities/facility_rows.hpp"
 
 namespace GF {
-
-extern const FacilityDescription kTheory;
 
 class Lilun_Platform : public eng::Component {
  public:

@@ -2,10 +2,9 @@
 // waiting chairs and outdoor queue places; it hands each served student to the population.
 #pragma once
 #include "simulation/facilities/facility.hpp"
+#include "simulation/facilities/facility_rows.hpp"
 
 namespace GF {
-
-extern const FacilityDescription kRegistration;
 
 class Registration : public Facility {
  public:

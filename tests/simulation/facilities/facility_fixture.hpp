@@ -95,6 +95,7 @@ class FacilityTest : public studenttest::StudentTest {
   }
 
   // The office with its desks, chairs of two seats and places; pieces built at level 1.
+  template <class F = StubFacility, class D = StubDesk, class C = StubChair>
   void Build(int desks, int chairs, int places) {
     MapPoint* mp = MapPoint::Instance;
     mp->RegistrationPos.resize(2);
@@ -105,9 +106,9 @@ class FacilityTest : public studenttest::StudentTest {
     }
     office = world->CreateObject("Stub");
     building = office->AddComponent<Building>();
-    for (int i = 0; i < desks; ++i) desk.push_back(Piece<StubDesk>("Stub_desk", deskRow, {-6.0f * i, 0, 14}));
-    for (int i = 0; i < chairs; ++i) chair.push_back(Piece<StubChair>("Stub_chair", chairRow, {-4.0f - 4 * i, 0, 11}));
-    facility = office->AddComponent<StubFacility>();
+    for (int i = 0; i < desks; ++i) desk.push_back(Piece<D>("Stub_desk", deskRow, {-6.0f * i, 0, 14}));
+    for (int i = 0; i < chairs; ++i) chair.push_back(Piece<C>("Stub_chair", chairRow, {-4.0f - 4 * i, 0, 11}));
+    facility = office->AddComponent<F>();
     world->Step(1.0 / 30);
   }
   template <class T>
@@ -150,9 +151,9 @@ class FacilityTest : public studenttest::StudentTest {
   DREquipment deskRow, chairRow;
   eng::GameObject* office = nullptr;
   Building* building = nullptr;
-  StubFacility* facility = nullptr;
-  std::vector<StubDesk*> desk;
-  std::vector<StubChair*> chair;
+  Facility* facility = nullptr;
+  std::vector<FacilityStation*> desk;
+  std::vector<FacilitySeat*> chair;
 };
 
 }  // namespace GF::facilitytest

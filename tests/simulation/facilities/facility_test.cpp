@@ -174,7 +174,7 @@ TEST_F(FacilityTest, AStudentLeavingTheFacilitysCareFreesWhatItHeldAndIsNeverSer
     else
       target->ChangeState(State::Graduate);
     RunFor(90);
-    EXPECT_FALSE(Eq(desk[0])->IsWork && !Eq(desk[0])->GetComponent<StubDesk>()->current) << "the desk is not held for nobody";
+    EXPECT_FALSE(Eq(desk[0])->IsWork && !desk[0]->current) << "the desk is not held for nobody";
     EXPECT_NE(RowOf(next->curState).family, Family::Registration) << "the one behind was served and left";
     EXPECT_FALSE(gone) << "the graduate walked out and was removed (or was destroyed)";
     EXPECT_FALSE(facility->IsListed(target));
