@@ -100,7 +100,8 @@ class StartupTest : public ::testing::Test {
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     eng::RegisterPlatformComponents();
-    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint"})
+    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "Registration",
+                             "Registration_OfficeTable", "Registration_Chair", "Lilun", "Lilun_Platform", "Lilun_Chair"})
       if (!r.Has(type))
         r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
                    typeid(MapSceneStandIn));
