@@ -5,6 +5,7 @@
 #include "data/tables/dr_equipment.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "framework/startup/client.hpp"
@@ -24,6 +25,12 @@ bool RowPlaces(const Equipment* e) {
   return e && e->Data && !e->Data->StudentPos().empty() && !e->Data->StudentRotate().empty();
 }
 
+std::vector<const eng::Object*>& LiveKit() {
+  static std::vector<const eng::Object*> live;
+  return live;
+}
+const bool kProcessReset = eng::AddProcessReset("Facility", &Facility::ResetLive);
+
 void WarnRow(const eng::Component& c, const char* what) {
   eng::Log::Warning("'" + c.gameObject().Path() + "' " + what +
                     ": no equipment, or its row has no StudentPos or StudentRotate; it is skipped");
@@ -31,6 +38,21 @@ void WarnRow(const eng::Component& c, const char* what) {
 }  // namespace
 
 // ---- facility ---------------------------------------------------------------------------------
+
+bool Facility::Live(const eng::Object* c) {
+  const auto& live = LiveKit();
+  return c && std::find(live.begin(), live.end(), c) != live.end();
+}
+void Facility::Enlist(const eng::Object* c) {
+  if (!Live(c)) LiveKit().push_back(c);
+}
+void Facility::Delist(const eng::Object* c) { std::erase(LiveKit(), c); }
+void Facility::ResetLive() { LiveKit().clear(); }
+
+void Facility::Awake() {
+  ComponentEx::Awake();
+  Enlist(this);
+}
 
 int Facility::MapIndex() const { return desc.MapIndexOf(Client::SceneIndex); }
 
@@ -54,6 +76,7 @@ void Facility::Start() {
 
 void Facility::OnDestroy() {
   WayInRegistry::Unregister(desc.wayIn, this);
+  Delist(this);
   ComponentEx::OnDestroy();
 }
 
@@ -144,9 +167,8 @@ bool Facility::QueueingStep(Student& student) {
   for (GF::QueueUp& q : data->QueueUpData) {
     if (Holds(q.student) || !q.QueueUpPoint) continue;
     q.student = &student;
-    eng::Ref<Facility> self(this);
-    student.Move2Pos(q.QueueUpPoint->transform().Position(), [self](Student& s) {
-      if (Facility* f = self.Get()) f->QueueUp(s);
+    student.Move2Pos(q.QueueUpPoint->transform().Position(), [f = this](Student& s) {
+      if (Live(f)) f->QueueUp(s);
     });
     return true;
   }
@@ -173,9 +195,22 @@ void Facility::ReCheck(Student& student) {
 }
 
 void Facility::RetryWaiting() {
-  const std::vector<eng::Ref<Student>> snapshot = _queueStudents;
-  for (const eng::Ref<Student>& ref : snapshot)
-    if (Student* s = ref.GetLive(); s && desc.IsWaiting(s->curState)) Place(*s);
+  // A pass walks a copy, so placing never changes the list it walks; a pass started inside
+  // another (a placement that notifies) takes a copy of its own.
+  auto pass = [&](const std::vector<eng::Ref<Student>>& list) {
+    for (const eng::Ref<Student>& ref : list)
+      if (Student* s = ref.GetLive(); s && desc.IsWaiting(s->curState)) Place(*s);
+  };
+  if (retrying_ > 0) {
+    const std::vector<eng::Ref<Student>> nested = _queueStudents;
+    pass(nested);
+    return;
+  }
+  ++retrying_;
+  snapshot_.assign(_queueStudents.begin(), _queueStudents.end());
+  pass(snapshot_);
+  snapshot_.clear();
+  --retrying_;
 }
 
 void Facility::Completed(const Student* student) {
@@ -231,6 +266,14 @@ void Facility::HandleNotification(const MVC::INotification& n) {
 
 // ---- station ----------------------------------------------------------------------------------
 
+void FacilityStation::Awake() {
+  ComponentEx::Awake();
+  Facility::Enlist(this);
+}
+void FacilityStation::OnDestroy() {
+  Facility::Delist(this);
+  ComponentEx::OnDestroy();
+}
 void FacilityStation::Start() { data = GetComponent<Equipment>(); }
 
 Staff* FacilityStation::GetStaff() const { return data ? data->Staff.Get() : nullptr; }
@@ -258,39 +301,34 @@ eng::Vec3 FacilityStation::PlaceRotate() const { return data->Data->StudentRotat
 void FacilityStation::Release() {
   if (data) data->IsWork = false;
   current.Reset();
-  StopCoroutine(watch_);
+  approaching_ = false;
 }
 
 void FacilityStation::Use(Student& student) {
   data->IsWork = true;
   current = &student;
+  approaching_ = true;
   student.ChangeState(facility->desc.serviceState);
-  eng::Ref<FacilityStation> self(this);
-  student.Move2Pos(Target(), [self](Student& s) {
-    if (FacilityStation* st = self.Get()) st->DoAnim(s);
+  student.Move2Pos(Target(), [st = this](Student& s) {
+    if (Facility::Live(st)) st->DoAnim(s);
   });
-  StopCoroutine(watch_);
-  watch_ = StartCoroutine(WatchApproach(eng::Ref<Student>(&student)));
 }
 
-eng::Routine FacilityStation::WatchApproach(eng::Ref<Student> student) {
-  // A student that leaves the facility's care on its way here never calls back: the station
-  // must not stay busy for it.
-  for (;;) {
-    co_await eng::NextFrame{};
-    if (current.Get() != student.Get() || !data || !data->IsWork) co_return;
-    Facility* f = facility.Get();
-    Student* s = student.GetLive();
-    if (f && f->Guard(s)) continue;
-    watch_ = {};
-    if (f) f->Abandon(s, this);
-    co_return;
+void FacilityStation::Update() {
+  if (!approaching_) return;
+  Facility* f = facility.Get();
+  Student* s = current.GetLive();
+  if (!data || !data->IsWork) {
+    approaching_ = false;
+    return;
   }
+  if (f && f->Guard(s)) return;
+  approaching_ = false;
+  if (f) f->Abandon(s, this);
 }
 
 void FacilityStation::DoAnim(Student& student) {
-  StopCoroutine(watch_);
-  watch_ = {};
+  approaching_ = false;
   Facility* f = facility.Get();
   if (!f) return;
   if (!f->Guard(&student)) return f->Abandon(&student, this);
@@ -411,6 +449,14 @@ void FacilityStation::RunStep(CompletionStep step, Student& student) {
 
 // ---- seat -------------------------------------------------------------------------------------
 
+void FacilitySeat::Awake() {
+  ComponentEx::Awake();
+  Facility::Enlist(this);
+}
+void FacilitySeat::OnDestroy() {
+  Facility::Delist(this);
+  ComponentEx::OnDestroy();
+}
 void FacilitySeat::Start() {
   data = GetComponent<Equipment>();
   Fill();
@@ -449,10 +495,9 @@ bool FacilitySeat::FindChair(Student& student) {
     if (f->Holds(holder)) continue;
     student.ChangeState(f->desc.seatState);
     holder = &student;
-    eng::Ref<FacilitySeat> self(this);
     student.Move2Pos(transform().Position() + f->desc.seatApproach[static_cast<size_t>(f->MapIndex())],
-                     [self](Student& s) {
-                       if (FacilitySeat* seat = self.Get()) seat->Rest(s);
+                     [seat = this](Student& s) {
+                       if (Facility::Live(seat)) seat->Rest(s);
                      });
     return true;
   }

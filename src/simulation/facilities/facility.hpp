@@ -87,11 +87,23 @@ class Facility : public ComponentEx {
   std::vector<std::string> ListNotificationInterests() override;
   void HandleNotification(const MVC::INotification& notification) override;
 
+  // Walk callbacks hold a plain pointer (small enough to need no allocation) and ask here
+  // whether the kit component is still alive before using it.
+  static bool Live(const eng::Object* kitComponent);
+  static void Enlist(const eng::Object* kitComponent);
+  static void Delist(const eng::Object* kitComponent);
+  static void ResetLive();
+
  protected:
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   // Takes the stations and seats among the building's descendants.
   virtual void Collect();
+
+ private:
+  std::vector<eng::Ref<Student>> snapshot_;  // the retry pass's copy, kept for its capacity
+  int retrying_ = 0;
 };
 
 // A station of a facility: one student at a time, busy from Use to its release step.
@@ -122,7 +134,12 @@ class FacilityStation : public ComponentEx {
   void Release();
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+  // Watches the walk to the station: a student that leaves the facility's care on the way
+  // never calls back, so the station is released for it here.
+  void Update() override;
   // A value through the staff buffs (default: every staffed piece of the building in order).
   virtual float Buff(float value, int buffId, bool isAdd) const;
   // The service start in the facility's order (default: idle clip, staff work, ring, placing,
@@ -140,8 +157,8 @@ class FacilityStation : public ComponentEx {
 
  private:
   eng::Routine Serve(eng::Ref<Student> student);
-  eng::Routine WatchApproach(eng::Ref<Student> student);
-  eng::RoutineHandle watch_, service_;
+  eng::RoutineHandle service_;
+  bool approaching_ = false;
   bool warned_ = false;
 };
 
@@ -164,7 +181,9 @@ class FacilitySeat : public ComponentEx {
   bool HoldsAnyone() const;
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void Fill();
