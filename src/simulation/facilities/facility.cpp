@@ -264,6 +264,33 @@ void Facility::HandleNotification(const MVC::INotification& n) {
   }
 }
 
+// ---- ground variant ---------------------------------------------------------------------------
+
+Staff* GroundFacility::Coach() const {
+  if (!data) return nullptr;
+  for (const eng::Ref<Equipment>& ref : data->Equipments) {
+    const Equipment* e = ref.Get();
+    if (!e || e->GetComponent<FacilityStation>()) continue;
+    if (Staff* s = e->Staff.Get()) return s;
+  }
+  return nullptr;
+}
+
+bool GroundFacility::AnyStationBusy() const {
+  for (const eng::Ref<FacilityStation>& ref : stations)
+    if (const FacilityStation* st = ref.Get(); st && st->data && st->data->IsWork) return true;
+  return false;
+}
+
+void GroundFacility::OnPlacement(Student&) {
+  if (Staff* coach = Coach()) coach->Work();
+}
+
+void GroundFacility::OnIdleCheck() {
+  if (AnyStationBusy()) return;
+  if (Staff* coach = Coach()) coach->PlayIdleAnim();
+}
+
 // ---- station ----------------------------------------------------------------------------------
 
 void FacilityStation::Awake() {

@@ -106,6 +106,18 @@ class Facility : public ComponentEx {
   int retrying_ = 0;
 };
 
+// The practice-ground variant: a coach (a piece's staff) works at every placement on a station
+// and idles once a completion leaves no station busy. Grounds have no waiting seats.
+class GroundFacility : public Facility {
+ public:
+  using Facility::Facility;
+  // The ground's coach (default: the staff of the first staffed piece that is not a station).
+  virtual Staff* Coach() const;
+  bool AnyStationBusy() const;
+  void OnPlacement(Student& student) override;
+  void OnIdleCheck() override;
+};
+
 // A station of a facility: one student at a time, busy from Use to its release step.
 class FacilityStation : public ComponentEx {
  public:

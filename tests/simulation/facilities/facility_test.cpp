@@ -186,4 +186,43 @@ TEST_F(FacilityTest, AStudentLeavingTheFacilitysCareFreesWhatItHeldAndIsNeverSer
   }
 }
 
+namespace {
+// A ground on the kit: no seats, a coach on its platform piece (a staffed piece that is no station).
+constexpr FacilityDescription kStubGround = [] {
+  FacilityDescription d = kStub;
+  d.seatState = State::Npc;
+  d.seatType = "";
+  d.seatSuffix = "";
+  return d;
+}();
+class StubGround : public GroundFacility {
+ public:
+  StubGround() : GroundFacility(kStubGround) {}
+};
+}  // namespace
+
+TEST_F(FacilityTest, AGroundsCoachWorksAtEachPlacementAndIdlesWhenNoStationIsBusy) {
+  Build<StubGround>(2, 0, 2);
+  eng::GameObject* platform = world->CreateObject("Stub_platform");
+  platform->transform().SetParent(&office->transform(), false);
+  Equipment* pe = platform->AddComponent<Equipment>();
+  pe->Data = &deskRow;
+  pe->Level = 1;
+  building->Equipments.emplace_back(pe);
+  Staff* coach = world->CreateObject("jiaolianyi1_1")->AddComponent<Staff>();
+  coach->m_IdleAnim = {"idle1", "idle2"};
+  pe->Staff = coach;
+  coach->PlayIdleAnim();
+  Student* a = Arrive();
+  ASSERT_TRUE(WaitState(a, State::DoRegistr));
+  EXPECT_FALSE(coach->IdleCycleRunning()) << "the coach works";
+  RunFor(3);
+  Student* b = Arrive(-20);
+  ASSERT_TRUE(WaitState(b, State::DoRegistr));
+  ASSERT_TRUE(WaitState(a, State::RegistrComplete));
+  EXPECT_FALSE(coach->IdleCycleRunning()) << "the other station is still busy";
+  ASSERT_TRUE(WaitState(b, State::RegistrComplete));
+  EXPECT_TRUE(coach->IdleCycleRunning());
+}
+
 }  // namespace GF::facilitytest
