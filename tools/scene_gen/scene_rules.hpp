@@ -46,9 +46,9 @@ struct AnchorRule {
 constexpr int kAll = 7;
 constexpr std::array<AnchorRule, 29> kAnchors = {{
     {"EnterPos", Count::AtLeast, 2, kAll},
-    {"NpcPos", Count::AtLeast, 1, kAll},
-    {"AIPos", Count::AtLeast, 1, kAll},
-    {"BornPos", Count::AtLeast, 1, kAll},
+    {"NpcPos", Count::AtLeast, 4, kAll},
+    {"AIPos", Count::AtLeast, 6, kAll},
+    {"BornPos", Count::AtLeast, 4, kAll},
     {"PickNode", Count::AtLeast, 5, kAll},
     {"GuidePos", Count::Exactly, 1, kAll},
     {"GodManPos", Count::Exactly, 1, kAll},
