@@ -49,10 +49,6 @@ void Facility::Enlist(const eng::Object* c) {
 void Facility::Delist(const eng::Object* c) { std::erase(LiveKit(), c); }
 void Facility::ResetLive() { LiveKit().clear(); }
 
-void Facility::Awake() {
-  ComponentEx::Awake();
-  Enlist(this);
-}
 
 int Facility::MapIndex() const { return desc.MapIndexOf(Client::SceneIndex); }
 
@@ -76,7 +72,6 @@ void Facility::Start() {
 
 void Facility::OnDestroy() {
   WayInRegistry::Unregister(desc.wayIn, this);
-  Delist(this);
   ComponentEx::OnDestroy();
 }
 
@@ -293,14 +288,6 @@ void GroundFacility::OnIdleCheck() {
 
 // ---- station ----------------------------------------------------------------------------------
 
-void FacilityStation::Awake() {
-  ComponentEx::Awake();
-  Facility::Enlist(this);
-}
-void FacilityStation::OnDestroy() {
-  Facility::Delist(this);
-  ComponentEx::OnDestroy();
-}
 void FacilityStation::Start() { data = GetComponent<Equipment>(); }
 
 Staff* FacilityStation::GetStaff() const { return data ? data->Staff.Get() : nullptr; }
@@ -476,14 +463,6 @@ void FacilityStation::RunStep(CompletionStep step, Student& student) {
 
 // ---- seat -------------------------------------------------------------------------------------
 
-void FacilitySeat::Awake() {
-  ComponentEx::Awake();
-  Facility::Enlist(this);
-}
-void FacilitySeat::OnDestroy() {
-  Facility::Delist(this);
-  ComponentEx::OnDestroy();
-}
 void FacilitySeat::Start() {
   data = GetComponent<Equipment>();
   Fill();

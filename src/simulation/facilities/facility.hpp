@@ -24,7 +24,8 @@ class FacilitySeat;
 
 class Facility : public ComponentEx {
  public:
-  explicit Facility(const FacilityDescription& description) : desc(description) {}
+  explicit Facility(const FacilityDescription& description) : desc(description) { Enlist(this); }
+  ~Facility() override { Delist(this); }
 
   const FacilityDescription& desc;
   Building* data = nullptr;
@@ -95,7 +96,6 @@ class Facility : public ComponentEx {
   static void ResetLive();
 
  protected:
-  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   // Takes the stations and seats among the building's descendants.
@@ -121,6 +121,8 @@ class GroundFacility : public Facility {
 // A station of a facility: one student at a time, busy from Use to its release step.
 class FacilityStation : public ComponentEx {
  public:
+  FacilityStation() { Facility::Enlist(this); }
+  ~FacilityStation() override { Facility::Delist(this); }
   Equipment* data = nullptr;
   eng::Ref<Facility> facility;
   eng::Ref<Student> current;  // the student it was given, until its release
@@ -146,9 +148,7 @@ class FacilityStation : public ComponentEx {
   void Release();
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   // Watches the walk to the station: a student that leaves the facility's care on the way
   // never calls back, so the station is released for it here.
   void Update() override;
@@ -177,6 +177,8 @@ class FacilityStation : public ComponentEx {
 // A waiting seat: one or more seats from its row's StudentPos, in order.
 class FacilitySeat : public ComponentEx {
  public:
+  FacilitySeat() { Facility::Enlist(this); }
+  ~FacilitySeat() override { Facility::Delist(this); }
   Equipment* data = nullptr;
   eng::Ref<Facility> facility;
   std::vector<std::pair<eng::Vec3, eng::Ref<Student>>> _dicStudent;
@@ -193,9 +195,7 @@ class FacilitySeat : public ComponentEx {
   bool HoldsAnyone() const;
 
  protected:
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void Fill();
