@@ -7,6 +7,8 @@
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
 #include "simulation/campus/map_point.hpp"
+#include "simulation/facilities/lilun.hpp"
+#include "simulation/facilities/registration.hpp"
 #include "simulation/events/god_man.hpp"
 #include "simulation/events/god_man_item.hpp"
 #include "simulation/events/god_man_spine.hpp"
@@ -33,6 +35,12 @@ void RegisterSimulationComponents() {
   r.Register<MapPoint>("MapPoint");
   r.Register<Student>("Student");
   r.Register<Emoji>("Emoji");
+  r.Register<Registration>("Registration");
+  r.Register<Registration_OfficeTable>("Registration_OfficeTable");
+  r.Register<Registration_Chair>("Registration_Chair");
+  r.Register<Lilun>("Lilun");
+  r.Register<Lilun_Platform>("Lilun_Platform");
+  r.Register<Lilun_Chair>("Lilun_Chair");
   r.Register<PickObj>("PickObj");
   r.Register<GodMan>("GodMan");
   r.Register<GodManSpine>("GodManSpine");

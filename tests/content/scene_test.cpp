@@ -102,6 +102,24 @@ TEST_F(Scenes, TheValidatorNamesFileAndObjectOnAWrongCountOrderOrPath) {
       {"a child under GameManager",
        [](Json& r) { Child(r, "GameManager")["children"] = Json::array({Json{{"name", "car"}}}); },
        "Map1.json: object 'Map1/GameManager': GameManager has no children"},
+      {"a desk without its station",
+       [](Json& r) {
+         Json& desk = Child(Child(Child(r, "Buildings"), "M1baomingchu"), "built")["children"][8];
+         Json kept = Json::array();
+         for (const Json& c : desk["components"])
+           if (c["type"] != "Registration_OfficeTable") kept.push_back(c);
+         desk["components"] = kept;
+       },
+       "Map1.json: object 'Map1/Buildings/M1baomingchu/built/M1baomingchu_zhuozi': no Registration_OfficeTable"},
+      {"an office without its facility",
+       [](Json& r) { Child(Child(r, "Buildings"), "M1baomingchu")["components"].erase(1); },
+       "Map1.json: object 'Map1/Buildings/M1baomingchu': no Registration"},
+      {"a chair moved off its walk target",
+       [](Json& r) {
+         Child(Child(Child(r, "Buildings"), "M1baomingchu"), "built")["children"][9]["transform"]["position"] =
+             Json::array({30, 0, 30});
+       },
+       "Map1.json: object 'Map1/Buildings/M1baomingchu/built/M1baomingchu_yizi': (d) its walk target has no interior"},
       {"a scaled building",
        [](Json& r) { Child(Child(r, "Buildings"), "M1kemu4")["transform"]["scale"] = Json::array({2, 2, 2}); },
        "Map1.json: object 'Map1/Buildings/M1kemu4': a building stands at world scale 1"},

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,8 +94,8 @@ class StartupTest : public ::testing::Test {
 
   static void UseContent(const std::filesystem::path& dir) { eng::Paths::SetContentDir(dir); }
 
-  // The map scenes name components of the layers above the framework (the campus) and of the
-  // engine's world visuals; the start-up chain only loads them, so plain stand-ins do.
+  // The map scenes name components of the layers above the framework (campus, facilities, grounds)
+  // and of the engine's world visuals; the start-up chain only loads them, so plain stand-ins do.
   struct MapSceneStandIn : eng::Component {};
   static void RegisterMapSceneStandIns() {
     eng::ComponentRegistry& r = eng::ComponentRegistry::Global();
@@ -100,10 +103,18 @@ class StartupTest : public ::testing::Test {
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     eng::RegisterPlatformComponents();
-    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain"})
-      if (!r.Has(type))
-        r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
-                   typeid(MapSceneStandIn));
+    // Every component type the shipped map scenes name that no linked layer registered.
+    static const std::regex kType("\"type\":\"([A-Za-z0-9_]+)\"");
+    for (const char* scene : {"Map1", "Map2", "Map3"}) {
+      std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "Scenes" / (std::string(scene) + ".json"));
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (std::sregex_iterator m(text.begin(), text.end(), kType), end; m != end; ++m) {
+        const std::string type = (*m)[1];
+        if (!r.Has(type))
+          r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
+                     typeid(MapSceneStandIn));
+      }
+    }
   }
 
   // The framework object and the app root, as the launcher holds them.

@@ -34,6 +34,7 @@
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
+#include "simulation/facilities/facility_rows.hpp"
 #include "simulation/staff/staff.hpp"
 #include "simulation/staff/staff_data.hpp"
 #include "simulation/state/game_manager.hpp"
@@ -152,7 +153,14 @@ class CampusRun : public ::testing::TestWithParam<MapCase>, public MapRunFixture
       ASSERT_TRUE(stored->HasKey(key)) << key;
       const bool idleToZero = b.rowId == 1 || b.rowId == 9 || b.rowId == 16;
       const float expected = idleToZero ? 0.0f : b.lastMinGain / std::pow(2.0f, kIncomeSteps);
-      EXPECT_NEAR(stored->GetFloat(key), expected, 1e-3f) << key;
+      // A facility that serves students may have earned in the last step; the others earn nothing.
+      bool serves = false;
+      for (const FacilityDescription* d : kFacilityRows)
+        for (std::string_view row : d->buildings) serves = serves || (!row.empty() && row == name);
+      if (serves)
+        EXPECT_GE(stored->GetFloat(key), expected - 1e-3f) << key;
+      else
+        EXPECT_NEAR(stored->GetFloat(key), expected, 1e-3f) << key;
     }
     for (int i = 1; i <= atLoad.totalGain / 1000 - 1; ++i)
       EXPECT_TRUE(stored->HasKey(StoredKeys::NumberedKey(StoredKeys::InCome, i))) << "milestone " << i;

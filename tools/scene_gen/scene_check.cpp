@@ -2,6 +2,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "scene_rules.hpp"
 #include "scene_tools.hpp"
 #include "simulation/campus/map_point.hpp"
+#include "simulation/facilities/facility_rows.hpp"
 
 namespace scenes {
 
@@ -381,6 +383,57 @@ class Checker {
     if (auto pay = Anchor("ShopPayNode"); pay && !pay->empty())
       if (auto shop = Anchor("ShopNode"); shop && !shop->empty())
         for (int p : *pay) reach(nodes_[(*shop)[0]].position, nodes_[p].position, kInside, nodes_[p].path, "(c)");
+    CheckFacilities(reach, maskAt);
+  }
+
+  // Every facility of the description rows on this map: its components, its pieces' rows, and
+  // its walk targets on the interior graph, reached from its way in. On map 3 registration hands
+  // a student from the desk straight to a classroom seat, so those are joined inside too.
+  template <class Reach, class MaskAt>
+  void CheckFacilities(Reach& reach, MaskAt& maskAt) {
+    const int group = Child(0, "Buildings");
+    if (group < 0) return;
+    std::map<std::string, std::vector<Vec3>> targets;  // per facility
+    for (const GF::FacilityDescription* d : GF::kFacilityRows) {
+      const std::string_view row = d->buildings[static_cast<size_t>(map_)];
+      if (row.empty()) continue;
+      const int b = Child(group, row);
+      if (b < 0) continue;
+      if (!Has(b, d->facility)) Fail(nodes_[b].path, "no " + std::string(d->facility));
+      auto list = Anchor(d->pointsName);
+      if (nodes_[b].children.size() < 2) continue;
+      std::vector<Vec3>& mine = targets[std::string(d->facility)];
+      for (int piece : nodes_[nodes_[b].children[1]].children) {
+        const std::string name = Name(piece);
+        const bool station = !d->stationSuffix.empty() && name.ends_with(d->stationSuffix);
+        const bool seat = !d->seatSuffix.empty() && name.ends_with(d->seatSuffix);
+        if (!station && !seat) continue;
+        const std::string_view type = station ? d->stationType : d->seatType;
+        if (!Has(piece, type)) Fail(nodes_[piece].path, "no " + std::string(type));
+        const GF::DREquipment* er = nullptr;
+        if (const auto* t = GF::DataTableManager::Instance().GetDataTable<GF::DREquipment>())
+          for (const GF::DREquipment* r : t->GetAllDataRows())
+            if (r->Name() == name) er = r;
+        const bool needsPlace = seat || d->stationTargetFromRow;
+        if (needsPlace && (!er || er->StudentPos().empty() || er->StudentRotate().empty()))
+          Fail(nodes_[piece].path, "its equipment row needs StudentPos and StudentRotate");
+        for (const Vec3& t : FacilityWalkTargets(row, name, nodes_[piece].position, map_)) {
+          mine.push_back(t);
+          if (maskAt(t) != kInside) Fail(nodes_[piece].path, "(d) its walk target has no interior (mask 2) nav node");
+          if (list && !list->empty()) reach(nodes_[(*list)[0]].position, t, kInside, nodes_[piece].path, "(d)");
+        }
+      }
+    }
+    if (map_ == 2) {
+      auto theory = Anchor("TheoryPos");
+      const auto& desks = targets["Registration"];
+      const auto& chairs = targets["Lilun"];
+      for (const Vec3& from : desks) {
+        for (const Vec3& to : chairs) reach(from, to, kInside, nodes_[group].path, "(e) a desk to a classroom seat");
+        if (theory && theory->size() > 1)
+          reach(from, nodes_[(*theory)[1]].position, kInside, nodes_[(*theory)[1]].path, "(e) a desk to the classroom's way out");
+      }
+    }
   }
   static constexpr int eng_kOutdoor() { return kOutdoor; }
 

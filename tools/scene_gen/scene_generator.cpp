@@ -12,6 +12,7 @@
 #include "data/tables/dr_staff.hpp"
 #include "engine/core/math.hpp"
 #include "game/register_components.hpp"
+#include "simulation/facilities/facility_rows.hpp"
 #include "scene_rules.hpp"
 #include "scene_tools.hpp"
 
@@ -252,6 +253,12 @@ Json Shell(const Json& b, const std::string& row, const Footprint& f) {
   }
   Json go = Obj(row, f.at, kBuildingLayer);
   AddComponent(go, Json{{"type", "Building"}});
+  for (const FacilityRow& fr : kFacilities)
+    if (fr.equipment == row) {
+      Json c = eng::ParseJson(fr.fieldsJson);
+      c["type"] = std::string(fr.component);
+      AddComponent(go, std::move(c));
+    }
   AddChild(go, std::move(unbuilt));
   AddChild(go, std::move(built));
   return go;
@@ -460,6 +467,31 @@ Json Scenery(const Json& src, int mapIndex) {
   return scenery;
 }
 
+}  // namespace
+
+std::vector<Vec3> FacilityWalkTargets(std::string_view building, std::string_view piece, Vec3 at, int mapIndex) {
+  std::vector<Vec3> out;
+  const GF::DREquipment* row = EquipmentRow(std::string(piece));
+  for (const GF::FacilityDescription* d : GF::kFacilityRows) {
+    if (d->buildings[static_cast<size_t>(mapIndex)] != building) continue;
+    const size_t m = static_cast<size_t>(d->MapIndexOf(mapIndex));
+    // A station is walked to only when its row has places (the lectern has none).
+    if (!d->stationSuffix.empty() && piece.ends_with(d->stationSuffix) && row && !row->StudentPos().empty())
+      out.push_back(d->stationTargetFromRow ? at + row->StudentPos()[0] : at + d->stationApproach[m]);
+    if (!d->seatSuffix.empty() && piece.ends_with(d->seatSuffix)) out.push_back(at + d->seatApproach[m]);
+  }
+  return out;
+}
+
+namespace {
+
+void WalkTargets(const std::string& building, const std::string& piece, Vec3 at, int mapIndex,
+                 std::map<std::string, std::vector<Vec3>>& out) {
+  for (const GF::FacilityDescription* d : GF::kFacilityRows)
+    if (d->buildings[static_cast<size_t>(mapIndex)] == building)
+      for (const Vec3& t : FacilityWalkTargets(building, piece, at, mapIndex)) out[std::string(d->pointsName)].push_back(t);
+}
+
 Json BuildScene(const Json& src) {
   const std::string name = src.at("name").get<std::string>();
   int mapIndex = -1;
@@ -470,6 +502,7 @@ Json BuildScene(const Json& src) {
   // Buildings, in the order the source lists them (the validator holds them to the chain).
   Json buildings = Obj("Buildings", {});
   std::map<std::string, Footprint> feet;
+  std::map<std::string, std::vector<Vec3>> walkTargets;  // per anchor list
   for (const Json& b : src.at("buildings")) {
     const std::string row = b.at("row").get<std::string>();
     const GF::DRBuilding* data = BuildingRow(row);
@@ -488,7 +521,11 @@ Json BuildScene(const Json& src) {
     }
     for (auto it = pieces.begin(); it != pieces.end(); ++it)
       if (!counts.count(it.key())) throw GenError{row + ": " + it.key() + " is not in the row's equipment"};
-    for (const auto& e : data->Equipment().Equipments) AddChild(shell["children"][1], Piece(e.Id, poses[e.Id][used[e.Id]++]));
+    for (const auto& e : data->Equipment().Equipments) {
+      const Vec3 pose = poses[e.Id][used[e.Id]++];
+      AddChild(shell["children"][1], Piece(e.Id, pose));
+      WalkTargets(row, e.Id, f.at + Vec3{pose.x, 0, pose.z}, mapIndex, walkTargets);
+    }
     AddChild(buildings, std::move(shell));
   }
 
@@ -552,6 +589,7 @@ Json BuildScene(const Json& src) {
       nav.JoinNearest(out, kOutdoor);
       nav.Edge(in, out);
       nav.lineNodes.push_back(in);  // the interior hangs on the way in
+      for (const Vec3& t : walkTargets[field]) nav.Edge(in, nav.Add(t, kInside));
       int prev = in;
       for (size_t i = 2; i < pts.size(); ++i) {
         const int id = nav.Add(pts[i], kInside);
@@ -628,6 +666,28 @@ Json StaffTemplate(const std::string& name) {
   AddComponent(shadow, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
                             {"size", Json::array({70, 70})}, {"color", "#00000040"}});
   AddChild(root, std::move(shadow));
+  return root;
+}
+
+// A passer-by or temporary student: a figure on a path agent with its clips, its shadow and the
+// indicator subtree (the same tree as other/Emoji.json).
+Json StudentTemplate(const std::string& name) {
+  const bool male = name.size() > 2 && name.substr(name.find('_') + 1) == "1";
+  Json root = Obj(name, {}, kModelLayer);
+  root["transform"]["scale"] = V(0.01, 0.01, 0.01);
+  AddComponent(root, Json{{"type", "NavAgent"}, {"speed", kStudentSpeed}, {"graphMask", kOutdoor}});
+  Json clips = Json::array();
+  for (const ClipRow& c : kStudentClips) clips.push_back(Clip(std::string(c.name), c.length, c.loop));
+  AddComponent(root, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
+  Json body = Obj("body", {}, kModelLayer);
+  AddComponent(body, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Figure"}, {"height", 165},
+                          {"color", male ? "#3d7cc9" : "#d9658f"}, {"headColor", male ? "#e8c39e" : "#f1d0b5"}});
+  AddChild(root, std::move(body));
+  Json shadow = Obj("yingzi", {0, 0.5, 0}, kModelLayer);
+  AddComponent(shadow, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
+                            {"size", Json::array({70, 70})}, {"color", "#00000040"}});
+  AddChild(root, std::move(shadow));
+  AddChild(root, IndicatorTemplate());
   return root;
 }
 
@@ -777,7 +837,10 @@ std::map<std::string, std::string> GenerateBundles() {
   const auto* staff = GF::DataTableManager::Instance().GetDataTable<GF::DRStaff>();
   if (staff)
     for (const GF::DRStaff* row : staff->GetAllDataRows()) {
-      if (row->Id() == kPasserByStaffRow) continue;
+      if (row->Id() == kPasserByStaffRow) {
+        for (const std::string& n : row->Name()) out["character/" + n + ".json"] = Text(StudentTemplate(n));
+        continue;
+      }
       for (const std::string& n : row->Name()) out["character/" + n + ".json"] = Text(StaffTemplate(n));
     }
   Json smoke = Obj("smoke", {});
@@ -792,6 +855,13 @@ std::map<std::string, std::string> GenerateBundles() {
     out[std::string("effect/") + name + ".json"] = Text(eft);
   }
   out["other/Emoji.json"] = Text(IndicatorTemplate());
+  // The rich visitor's car: a box body on wheels, facing +z.
+  Json car = Obj("temporaryCar", {}, kModelLayer);
+  Json carBody = Obj("body", {0, 0.6, 0}, kModelLayer);
+  AddComponent(carBody, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Box"}, {"size", V(2.2, 1.4, 5.2)},
+                             {"color", "#111111"}, {"roofColor", "#f1c40f"}});
+  AddChild(car, std::move(carBody));
+  out["other/temporaryCar.json"] = Text(car);
   Json noStaff = Obj("noStaff", {}, kModelLayer);
   Json pole = Obj("gan", {}, kModelLayer);
   AddComponent(pole, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Cylinder"}, {"radius", 0.05},

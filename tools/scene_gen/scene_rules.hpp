@@ -63,9 +63,9 @@ struct AnchorRule {
 constexpr int kAll = 7;
 constexpr std::array<AnchorRule, 29> kAnchors = {{
     {"EnterPos", Count::AtLeast, 2, kAll},
-    {"NpcPos", Count::AtLeast, 1, kAll},
-    {"AIPos", Count::AtLeast, 1, kAll},
-    {"BornPos", Count::AtLeast, 1, kAll},
+    {"NpcPos", Count::AtLeast, 4, kAll},
+    {"AIPos", Count::AtLeast, 6, kAll},
+    {"BornPos", Count::AtLeast, 4, kAll},
     {"PickNode", Count::AtLeast, 5, kAll},
     {"GuidePos", Count::Exactly, 1, kAll},
     {"GodManPos", Count::Exactly, 1, kAll},
@@ -95,13 +95,46 @@ constexpr std::array<AnchorRule, 29> kAnchors = {{
 constexpr AnchorRule kPlayGround = {"PlayGroundPos", Count::Facility, 3, 4};
 
 // Stations: per equipment row, the component the generator puts on each piece with its fields,
-// its walk targets and the clips of its templates. Later work fills this table.
+// its walk targets and the clips of its templates. A row naming a building row puts the
+// facility's component on the building itself. Later work adds its rows.
 struct FacilityRow {
-  std::string_view equipment;  // the row name
+  std::string_view equipment;  // the row name (equipment, or a building for the facility)
   std::string_view component;
   std::string_view fieldsJson;  // the component's fields, a JSON object
 };
-constexpr std::array<FacilityRow, 0> kFacilities = {};
+constexpr std::array<FacilityRow, 12> kFacilities = {{
+    {"M1baomingchu", "Registration", "{}"},
+    {"M2baomingchu", "Registration", "{}"},
+    {"M3baomingchu", "Registration", "{}"},
+    {"M1baomingchu_zhuozi", "Registration_OfficeTable", "{}"},
+    {"M2baomingchu_zhuozi", "Registration_OfficeTable", "{}"},
+    {"M3baomingchu_zhuozi", "Registration_OfficeTable", "{}"},
+    {"M1baomingchu_yizi", "Registration_Chair", "{}"},
+    {"M2baomingchu_yizi", "Registration_Chair", "{}"},
+    {"M3baomingchu_yizi", "Registration_Chair", "{}"},
+    {"M3lilunkejiaoshi", "Lilun", "{}"},
+    {"M3lilunkejiaoshi_jiangtai", "Lilun_Platform", "{}"},
+    {"M3lilunkejiaoshi_zhuoyi", "Lilun_Chair", "{}"},
+}};
+
+// The passers-by and temporary students (staff row 8): their clips, and the length of "lineup".
+struct ClipRow {
+  std::string_view name;
+  double length;
+  bool loop;
+};
+constexpr std::array<ClipRow, 9> kStudentClips = {{
+    {"walk", 1.0, true},
+    {"run", 0.7, true},
+    {"limpwalk", 1.2, true},
+    {"idle1", 2.0, true},
+    {"idle2", 2.4, false},
+    {"lineup", 4.167, false},
+    {"sitidle1", 3.0, true},
+    {"lineupandfood", 2.0, true},
+    {"checkout", 2.0, true},
+}};
+constexpr double kStudentSpeed = 7.5;
 
 // The indicator over a student's head: each Emoji field and what the generator builds for it,
 // from world sprites and texts. A bar has child 0 its backdrop and child 1 the bar sprite; a ring

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/json.hpp"
+#include "engine/core/math.hpp"
 
 namespace scenes {
 
@@ -23,6 +25,11 @@ std::map<std::string, std::string> GenerateBundles();
 // The indicator subtree put over every student (rows of kIndicator), also written alone as
 // "other/Emoji.json".
 eng::Json IndicatorTemplate();
+
+// Where students walk to at a facility piece placed at `at` (its stations' and seats' walk
+// targets from the facility description rows); empty for other pieces.
+std::vector<eng::Vec3> FacilityWalkTargets(std::string_view building, std::string_view piece, eng::Vec3 at,
+                                           int mapIndex);
 
 // Every fault of a scene, each naming the file and the object. mapIndex 0..2.
 std::vector<std::string> CheckScene(const eng::Json& scene, const std::string& file, int mapIndex);

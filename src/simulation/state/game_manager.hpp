@@ -25,6 +25,8 @@ namespace GF {
 class Student;
 class StudentData;
 struct PickEventData;
+struct NormalEventData;
+class DRStaff;
 
 class GameManager : public eng::Component {
  public:
@@ -119,11 +121,14 @@ class GameManager : public eng::Component {
   bool PickEventArmed() const { return pickTimer_.IsActive(); }
   bool GodManEventArmed() const { return godManTimer_.IsActive(); }
 
-  // Population steps that the student issues fill in; empty here.
-  void StartNpcRoutine() {}
-  void CreateDefaultStudent() {}
+  // The passer-by routine: keeps the street filled and sends one passer-by to registration per
+  // pass while there is room (students/game_manager_population.cpp).
+  void StartNpcRoutine();
+  // Restores the saved enrolled students (only when the loaded count is above 0) and the
+  // temporary students, each record read on its own.
+  void CreateDefaultStudent();
   // Saves the students from their records (safe while the scene unloads).
-  void SaveData() {}
+  void SaveData();
 
   // Previews of the purse after an offer (reward base = Map.GetTotalGain(true)); the balance
   // alone when the offer's row is missing.
@@ -167,6 +172,16 @@ class GameManager : public eng::Component {
   std::string GetPassword() const;
   // The entry of that student in list, or null.
   static PopulationEntry* FindIn(std::vector<PopulationEntry>& list, const Student* student);
+  // One passer-by from a template drawn from the row's names, at point; null (logged) when none.
+  Student* Create(const DRStaff& row, eng::Vec3 point);
+  // The registration desk has served the student: it is enrolled (map 3: to the classroom).
+  void RegistrComplete(Student* student);
+  // The temporary students, then the count earliest enrolled ones (count clamped to the list).
+  void Graduate(int count);
+  // The rich visitor's car and its temporary students.
+  void BuildTemporaryStudent(const NormalEventData& data);
+  // An early leave for a temporary student; nothing in the school calls it.
+  void DoTemporaryOver(Student* student);
   // --- end of population ---
 
   static void ResetInstance() { Instance = nullptr; }
@@ -189,6 +204,12 @@ class GameManager : public eng::Component {
   eng::Routine CountAds();
   eng::Routine WaitDiamond(float diamond);
   eng::Routine ShowGuideRoutine(int id, eng::Ref<eng::GameObject> obj);
+  eng::Routine NpcRoutine();
+  eng::Routine Boarding(int count, eng::Ref<eng::GameObject> car, float need);
+  // A student made from the template named id under parent with the record; null (logged).
+  Student* Spawn(const std::string& id, eng::GameObject* parent, const StudentData& record, eng::Vec3 at);
+  void Restore(std::vector<PopulationEntry>& list, const std::string& key, eng::GameObject* parent,
+               const char* logPrefix, int limit);
 
   ObjectRef miniGameRef_, miniGame3Ref_;
   float money_ = 0;
@@ -203,6 +224,8 @@ class GameManager : public eng::Component {
   int pauseSubscription_ = 0;
   eng::DelayHandle pickTimer_, godManTimer_, hudTimer_, examTimer_, switchTimer_, cooldownTimer_;
   eng::RoutineHandle countAds_;
+  eng::RoutineHandle npcRoutine_;
+  bool passerByWarned_ = false;
 };
 
 }  // namespace GF

@@ -94,7 +94,7 @@ void GameManager::SpawnPickUp() {
     giveBack();  // every spot is taken
     return;
   }
-  eng::GameObject* go = Create("event", row->ObjId, spot);
+  eng::GameObject* go = GF::Create("event", row->ObjId, spot);
   PickObj* pick = go ? go->GetComponentInChildren<PickObj>(true) : nullptr;
   if (!pick) {
     if (go) {
@@ -132,7 +132,7 @@ void GameManager::BuildGodMan() {
     MyDebug::LogError("the map has no god-of-wealth point (MapPoint.GodManPos)");
     return;
   }
-  Create("character", "godman", &anchor->transform());
+  GF::Create("character", "godman", &anchor->transform());
 }
 
 // ---- offers
