@@ -8,6 +8,8 @@
 #include "simulation/campus/map.hpp"
 #include "simulation/campus/map_point.hpp"
 #include "simulation/events/god_man.hpp"
+#include "simulation/facilities/dining_hall.hpp"
+#include "simulation/facilities/toilet.hpp"
 #include "simulation/events/pick_obj.hpp"
 #include "simulation/staff/eft_contral.hpp"
 #include "simulation/staff/staff.hpp"
@@ -33,6 +35,14 @@ void RegisterSimulationComponents() {
   r.Register<PickObj>("PickObj");
   r.Register<GodMan>("GodMan");
   r.Register<CameraControl>("CameraControl");
+  // Service facilities.
+  r.Register<DiningHall>("DiningHall");
+  r.Register<DiningHall_Counter>("DiningHall_Counter");
+  r.Register<DiningHall_Table>("DiningHall_Table");
+  r.Register<Toilet>("Toilet");
+  r.Register<Toilet_Man>("Toilet_Man");
+  r.Register<Toilet_Woman>("Toilet_Woman");
+  r.Register<Toilet_Washing>("Toilet_Washing");
   r.Register<Fountain>("Fountain");
   r.Register<EventTrigger>("EventTrigger");
 }

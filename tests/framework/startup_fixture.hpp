@@ -100,7 +100,9 @@ class StartupTest : public ::testing::Test {
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     eng::RegisterPlatformComponents();
-    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain"})
+    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain",
+                             "DiningHall", "DiningHall_Counter", "DiningHall_Table", "Toilet", "Toilet_Man", "Toilet_Woman",
+                             "Toilet_Washing"})
       if (!r.Has(type))
         r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
                    typeid(MapSceneStandIn));

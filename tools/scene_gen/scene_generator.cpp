@@ -348,6 +348,27 @@ struct NavBuild {
   }
 };
 
+// The walk targets of a facility's pieces, each a node of the interior graph hung on its way in.
+void AddWalkTargets(NavBuild& nav, int wayIn, const std::vector<std::pair<std::string, Vec3>>& pieces, int mapIndex) {
+  for (const auto& [name, at] : pieces)
+    for (const WalkTargetRule& rule : kWalkTargets) {
+      if (!std::string_view(name).ends_with(rule.suffix)) continue;
+      std::vector<Vec3> targets;
+      const GF::DREquipment* row = EquipmentRow(name);
+      if (rule.from == WalkFrom::Offset) {
+        const auto& o = rule.offset[static_cast<size_t>(mapIndex)];
+        targets.push_back(at + Vec3{o[0], o[1], o[2]});
+      } else if (row && !row->StudentPos().empty()) {
+        for (const Vec3& p : row->StudentPos()) {
+          targets.push_back(at + p);
+          if (rule.from == WalkFrom::FirstRowPlace) break;
+        }
+      }
+      for (const Vec3& t : targets) nav.Edge(wayIn, nav.Add(t, kInside));
+      break;
+    }
+}
+
 Footprint FootprintOf(const Json& b) {
   const Vec3 at = ReadXZ(b.at("at"), "building " + ReadStr(b, "row", "?"));
   const Vec3 size = ReadXZ(b.at("size"), "building " + ReadStr(b, "row", "?"));
@@ -469,6 +490,7 @@ Json BuildScene(const Json& src) {
   // Buildings, in the order the source lists them (the validator holds them to the chain).
   Json buildings = Obj("Buildings", {});
   std::map<std::string, Footprint> feet;
+  std::map<std::string, std::vector<std::pair<std::string, Vec3>>> piecesAt;  // per building: name, world position
   for (const Json& b : src.at("buildings")) {
     const std::string row = b.at("row").get<std::string>();
     const GF::DRBuilding* data = BuildingRow(row);
@@ -487,7 +509,13 @@ Json BuildScene(const Json& src) {
     }
     for (auto it = pieces.begin(); it != pieces.end(); ++it)
       if (!counts.count(it.key())) throw GenError{row + ": " + it.key() + " is not in the row's equipment"};
-    for (const auto& e : data->Equipment().Equipments) AddChild(shell["children"][1], Piece(e.Id, poses[e.Id][used[e.Id]++]));
+    for (const auto& e : data->Equipment().Equipments) {
+      const Vec3 pose = poses[e.Id][used[e.Id]++];
+      AddChild(shell["children"][1], Piece(e.Id, pose));
+      piecesAt[row].push_back({e.Id, f.at + Vec3{pose.x, 0, pose.z}});
+    }
+    for (const FacilityBuilding& fb : kFacilityBuildings)
+      if (std::string_view(row).ends_with(fb.suffix)) AddComponent(shell, Json{{"type", std::string(fb.component)}});
     AddChild(buildings, std::move(shell));
   }
 
@@ -557,6 +585,7 @@ Json BuildScene(const Json& src) {
         nav.Edge(prev, id);
         prev = id;
       }
+      if (spec.is_object()) AddWalkTargets(nav, in, piecesAt[spec.at("at").get<std::string>()], mapIndex);
       continue;
     }
     for (const Vec3& p : pts) nav.JoinNearest(nav.Add(p, kOutdoor), kOutdoor);

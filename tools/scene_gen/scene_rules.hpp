@@ -101,7 +101,50 @@ struct FacilityRow {
   std::string_view component;
   std::string_view fieldsJson;  // the component's fields, a JSON object
 };
-constexpr std::array<FacilityRow, 0> kFacilities = {};
+constexpr std::array<FacilityRow, 18> kFacilities = {{
+    // Canteen and toilets, every map.
+    {"M1canting_guitai", "DiningHall_Counter", "{}"},
+    {"M1canting_canzhuo", "DiningHall_Table", "{}"},
+    {"M2canting_guitai", "DiningHall_Counter", "{}"},
+    {"M2canting_canzhuo", "DiningHall_Table", "{}"},
+    {"M3canting_guitai", "DiningHall_Counter", "{}"},
+    {"M3canting_canzhuo", "DiningHall_Table", "{}"},
+    {"M1weishengjian_nanxiaobianchi", "Toilet_Man", "{}"},
+    {"M1weishengjian_nandunkeng", "Toilet_Man", "{}"},
+    {"M1weishengjian_nvdunkeng", "Toilet_Woman", "{}"},
+    {"M1weishengjian_xishouchi", "Toilet_Washing", "{}"},
+    {"M2weishengjian_nanxiaobianchi", "Toilet_Man", "{}"},
+    {"M2weishengjian_nandunkeng", "Toilet_Man", "{}"},
+    {"M2weishengjian_nvdunkeng", "Toilet_Woman", "{}"},
+    {"M2weishengjian_xishouchi", "Toilet_Washing", "{}"},
+    {"M3weishengjian_nanxiaobianchi", "Toilet_Man", "{}"},
+    {"M3weishengjian_nandunkeng", "Toilet_Man", "{}"},
+    {"M3weishengjian_nvdunkeng", "Toilet_Woman", "{}"},
+    {"M3weishengjian_xishouchi", "Toilet_Washing", "{}"},
+}};
+
+// The facility component on a building, by the building row's name ending.
+struct FacilityBuilding {
+  std::string_view suffix;
+  std::string_view component;
+};
+constexpr std::array<FacilityBuilding, 2> kFacilityBuildings = {{{"canting", "DiningHall"}, {"weishengjian", "Toilet"}}};
+
+// Where students walk to at a piece (a nav node on the interior graph, joined to the facility's
+// way in): a fixed offset per map, every place of the piece's row, or its first place.
+enum class WalkFrom { Offset, RowPlaces, FirstRowPlace };
+struct WalkTargetRule {
+  std::string_view suffix;  // the piece name's ending
+  WalkFrom from;
+  std::array<std::array<float, 3>, kMapCount> offset;
+};
+constexpr std::array<WalkTargetRule, 5> kWalkTargets = {{
+    {"canting_guitai", WalkFrom::RowPlaces, {}},
+    {"canting_canzhuo", WalkFrom::Offset, {{{3.5f, 0.35f, 0}, {3.5f, 0.35f, 0}, {3.5f, 0.35f, 0}}}},
+    {"weishengjian_nanxiaobianchi", WalkFrom::Offset, {{{-5, 0.35f, 0}, {-3, 0.35f, 0}, {0, 0.35f, 3.5f}}}},
+    {"dunkeng", WalkFrom::Offset, {{{-2.5f, 0.35f, 0}, {0, 0.35f, 3.5f}, {0, 0.35f, 3.5f}}}},
+    {"weishengjian_xishouchi", WalkFrom::FirstRowPlace, {}},
+}};
 
 // The indicator over a student's head: each Emoji field and what the generator builds for it,
 // from world sprites and texts. A bar has child 0 its backdrop and child 1 the bar sprite; a ring

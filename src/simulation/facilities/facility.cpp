@@ -255,6 +255,13 @@ eng::Vec3 FacilityStation::Target() const {
 eng::Vec3 FacilityStation::PlacePos() const { return transform().Position() + data->Data->StudentPos()[0]; }
 eng::Vec3 FacilityStation::PlaceRotate() const { return data->Data->StudentRotate()[0]; }
 
+State FacilityStation::ServiceState(const Student&) const { return facility->desc.serviceState; }
+
+std::span<const CompletionStep> FacilityStation::Steps() const {
+  const FacilityDescription& d = facility->desc;
+  return {d.steps.data(), static_cast<size_t>(d.stepCount)};
+}
+
 void FacilityStation::Release() {
   if (data) data->IsWork = false;
   current.Reset();
@@ -264,11 +271,14 @@ void FacilityStation::Release() {
 void FacilityStation::Use(Student& student) {
   data->IsWork = true;
   current = &student;
-  student.ChangeState(facility->desc.serviceState);
+  if (const State st = ServiceState(student); st != student.curState) student.ChangeState(st);
   eng::Ref<FacilityStation> self(this);
-  student.Move2Pos(Target(), [self](Student& s) {
-    if (FacilityStation* st = self.Get()) st->DoAnim(s);
-  });
+  student.Move2Pos(
+      WalkTarget(student),
+      [self](Student& s) {
+        if (FacilityStation* st = self.Get()) st->DoAnim(s);
+      },
+      WalkClip());
   StopCoroutine(watch_);
   watch_ = StartCoroutine(WatchApproach(eng::Ref<Student>(&student)));
 }
@@ -367,9 +377,7 @@ eng::Routine FacilityStation::Serve(eng::Ref<Student> student) {
     f->Abandon(s, this);
     co_return;
   }
-  const FacilityDescription& d = f->desc;
-  for (int i = 0; i < d.stepCount; ++i) {
-    const CompletionStep step = d.steps[static_cast<size_t>(i)];
+  for (const CompletionStep step : Steps()) {
     Student* live = student.GetLive();
     if (step == CompletionStep::Release) {
       Release();
