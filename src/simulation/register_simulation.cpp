@@ -9,6 +9,8 @@
 #include "simulation/campus/map_point.hpp"
 #include "simulation/events/god_man.hpp"
 #include "simulation/facilities/dining_hall.hpp"
+#include "simulation/facilities/medical.hpp"
+#include "simulation/facilities/shop.hpp"
 #include "simulation/facilities/toilet.hpp"
 #include "simulation/events/pick_obj.hpp"
 #include "simulation/staff/eft_contral.hpp"
@@ -43,6 +45,13 @@ void RegisterSimulationComponents() {
   r.Register<Toilet_Man>("Toilet_Man");
   r.Register<Toilet_Woman>("Toilet_Woman");
   r.Register<Toilet_Washing>("Toilet_Washing");
+  r.Register<Shop>("Shop");
+  r.Register<Shop_Sell>("Shop_Sell");
+  r.Register<Shop_Cashier>("Shop_Cashier");
+  r.Register<Medical>("Medical");
+  r.Register<Medical_Table>("Medical_Table");
+  r.Register<Medical_Chair>("Medical_Chair");
+  r.Register<Medical_Bed>("Medical_Bed");
   r.Register<Fountain>("Fountain");
   r.Register<EventTrigger>("EventTrigger");
 }

@@ -102,7 +102,8 @@ class StartupTest : public ::testing::Test {
     eng::RegisterPlatformComponents();
     for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain",
                              "DiningHall", "DiningHall_Counter", "DiningHall_Table", "Toilet", "Toilet_Man", "Toilet_Woman",
-                             "Toilet_Washing"})
+                             "Toilet_Washing", "Shop", "Shop_Sell", "Shop_Cashier", "Medical", "Medical_Table",
+                             "Medical_Chair", "Medical_Bed"})
       if (!r.Has(type))
         r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
                    typeid(MapSceneStandIn));

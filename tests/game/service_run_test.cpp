@@ -1,5 +1,6 @@
-// The canteen and the toilets on each shipped map, headless through the whole game with every
-// building bought: students choose, queue, eat and wash. In every frame no counter place, seat,
+// The service facilities on each shipped map (canteen and toilets; on map 2 also the shop with its
+// clerk and the clinic with its doctors, some students ill), headless through the whole game
+// with every building bought: students are sent to them and then choose by themselves. In every frame no counter place, seat,
 // station or queue place is held twice; at the end the money earned is the students' pay-outs
 // times the star bonus and the buildings' income additions agree with them.
 #include <gtest/gtest.h>
@@ -32,7 +33,10 @@
 #include "simulation/campus/map.hpp"
 #include "simulation/campus/map_point.hpp"
 #include "simulation/facilities/dining_hall.hpp"
+#include "simulation/facilities/medical.hpp"
+#include "simulation/facilities/shop.hpp"
 #include "simulation/facilities/toilet.hpp"
+#include "simulation/staff/staff.hpp"
 #include "simulation/state/game_manager.hpp"
 #include "simulation/students/student.hpp"
 #include "support/temp_folder.hpp"
@@ -95,7 +99,8 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
   float startMoney = 0;
   int stars = -1;
   std::string fault;
-  int served = 0;
+  int served = 0, shopped = 0, cured = 0;
+  std::set<std::string> reached;  // the states seen, for a failure's message
   float lastMoney = 0, minGain = 0;
   options_.onFrame = [&](eng::World& world) {
     if (!Map::Instance || !GameManager::Instance || !MapPoint::Instance || !DiningHall::Instance || !Toilet::Instance) return;
@@ -105,6 +110,11 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
       GameManager::Instance->SetMoney(1e7f);
       for (const eng::Ref<Building>& b : Map::Instance->Buildings)
         if (b) b->Unlock();
+      // Every piece built.
+      for (const eng::Ref<Building>& b : Map::Instance->Buildings)
+        if (b)
+          for (const eng::Ref<Equipment>& e : b->Equipments)
+            if (e && e->Level < 1) e->LevelUp();
       // The income steps would empty MinGain; the run compares the whole of it.
       for (const eng::Ref<Building>& b : Map::Instance->Buildings)
         if (b) b->StopCoroutine("RefreshMinGain");
@@ -128,13 +138,28 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
         d.Repletion = static_cast<float>(i % 5) * 10;
         d.curState = static_cast<int>(State::Go2Idle);
         EXPECT_TRUE(s->InitData(d));
-        s->ChangeState(i % 3 ? State::Go2DiningHall : State::Go2Toilet);
+        const bool services = Shop::Instance && Medical::Instance;
+        if (services && i % 6 == 5) s->isIll = true;
+        static constexpr State kSent[] = {State::Go2DiningHall, State::Go2Toilet, State::Go2DiningHall,
+                                          State::Go2Toilet,     State::Go2Shop,   State::Go2Medical};
+        const State sent = kSent[static_cast<size_t>(i % (services ? 6 : 4))];
+        s->ChangeState(sent);
         students.emplace_back(s);
       }
     }
+    // A clerk on the cashier and a doctor on each desk (the pieces' first frames set their staff
+    // from the stored records, so this is checked each frame).
+    std::vector<Equipment*> staffed;
+    if (Shop* shop = Shop::Instance; shop && shop->cashier) staffed.push_back(shop->cashier->data);
+    if (Medical* clinic = Medical::Instance)
+      for (const eng::Ref<Medical_Table>& d : clinic->tables) staffed.push_back(d->data);
+    for (Equipment* e : staffed)
+      if (e && !e->Staff) e->Staff = world.CreateObject("staff")->AddComponent<Staff>();
     EXPECT_EQ(GameManager::Instance->GetStarCount(), stars) << "the bonus stays the same";
     lastMoney = GameManager::Instance->Money();
     minGain = DiningHall::Instance->data->MinGain + Toilet::Instance->data->MinGain;
+    if (Shop::Instance) minGain += Shop::Instance->data->MinGain;
+    if (Medical::Instance) minGain += Medical::Instance->data->MinGain;
     for (const eng::Ref<Student>& r : students)
       if (const Student* s = r.GetLive()) gains[s] = s->data.Gain;
     // Nothing held twice, each kind of hold on its own.
@@ -158,6 +183,31 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
       if (toilet.Holds(q.student)) women.push_back(q.student);
     for (const eng::Ref<FacilityStation>& st : toilet.stations)
       if (st->data && st->data->IsWork && toilet.Holds(st->current)) stations.push_back(st->current);
+    if (Shop* shop = Shop::Instance) {
+      std::vector<eng::Ref<Student>> browsing, paying, shelves;
+      for (const QueueUp& q : shop->data->QueueUpData)
+        if (shop->Holds(q.student)) browsing.push_back(q.student);
+      for (const QueueUp& q : shop->PayQueueUp)
+        if (shop->Holds(q.student)) paying.push_back(q.student);
+      for (const eng::Ref<FacilityStation>& st : shop->stations)
+        if (st->data && st->data->IsWork && shop->Holds(st->current)) shelves.push_back(st->current);
+      ExpectHeldOnce(browsing, "a browsing place", fault);
+      ExpectHeldOnce(paying, "a paying place", fault);
+      ExpectHeldOnce(shelves, "a shelf or the cashier", fault);
+    }
+    if (Medical* clinic = Medical::Instance) {
+      std::vector<eng::Ref<Student>> benchSeats, reserved, desks;
+      for (const eng::Ref<Medical_Chair>& c : clinic->chairs)
+        for (const auto& [o, h] : c->_dicStudent)
+          if (clinic->Holds(h)) benchSeats.push_back(h);
+      for (const auto& [b, h] : clinic->_dicBeds)
+        if (clinic->Holds(h)) reserved.push_back(h);
+      for (const eng::Ref<Medical_Table>& d : clinic->tables)
+        if (d->data && d->data->IsWork && clinic->Holds(d->current)) desks.push_back(d->current);
+      ExpectHeldOnce(benchSeats, "a bench seat", fault);
+      ExpectHeldOnce(reserved, "a bed", fault);
+      ExpectHeldOnce(desks, "a desk", fault);
+    }
     ExpectHeldOnce(places, "a canteen queue place", fault);
     ExpectHeldOnce(counter, "a counter place", fault);
     ExpectHeldOnce(seats, "a seat", fault);
@@ -165,8 +215,12 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
     ExpectHeldOnce(women, "a women's place", fault);
     ExpectHeldOnce(stations, "a toilet station or basin", fault);
     for (const eng::Ref<Student>& r : students)
-      if (const Student* s = r.GetLive(); s && (s->curState == State::DiningHallComplete || s->curState == State::ToiletComplete))
-        ++served;
+      if (const Student* s = r.GetLive()) {
+        reached.insert(std::string(RowOf(s->curState).name));
+        if (s->curState == State::DiningHallComplete || s->curState == State::ToiletComplete) ++served;
+        if (s->curState == State::ShopComplete) ++shopped;
+        if (s->curState == State::MedicalComplete) ++cured;
+      }
   };
   DataTableManager::Instance().DestroyAllDataTables();
   eng::LogCapture log;
@@ -175,6 +229,12 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
   ASSERT_TRUE(made) << "no map with its canteen and toilets was loaded";
   EXPECT_EQ(fault, "");
   EXPECT_GT(served, 0);
+  if (c.map == 1) {
+    std::string states;
+    for (const std::string& r : reached) states += r + " ";
+    EXPECT_GT(shopped, 0) << states;
+    EXPECT_GT(cured, 0) << states;
+  }
   EXPECT_EQ(log.Count("no path"), 0u);
   double paid = 0;
   for (const auto& [s, g] : gains) paid += g;
@@ -186,7 +246,7 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, ServiceRun,
                          ::testing::Values(RunCase{0, 30, 300, 1.0 / 30, 1}, RunCase{1, 30, 300, 1.0 / 30, 1},
-                                           RunCase{2, 30, 300, 1.0 / 30, 1}, RunCase{1, 60, 600, 1.0 / 3, 2}),
+                                           RunCase{2, 30, 300, 1.0 / 30, 1}, RunCase{1, 60, 1800, 1.0 / 3, 2}),
                          [](const auto& info) {
                            return "Map" + std::to_string(info.param.map + 1) + (info.param.frame > 0.1 ? "CoarseFrames" : "");
                          });

@@ -348,16 +348,29 @@ struct NavBuild {
   }
 };
 
+Vec3 ReadXYZ(const Json& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()}; }
+
 // The walk targets of a facility's pieces, each a node of the interior graph hung on its way in.
 void AddWalkTargets(NavBuild& nav, int wayIn, const std::vector<std::pair<std::string, Vec3>>& pieces, int mapIndex) {
-  for (const auto& [name, at] : pieces)
+  auto v = [](const std::array<float, 3>& o) { return Vec3{o[0], o[1], o[2]}; };
+  for (const auto& [name, pose] : pieces)
     for (const WalkTargetRule& rule : kWalkTargets) {
       if (!std::string_view(name).ends_with(rule.suffix)) continue;
+      const Vec3 at{pose.x, 0, pose.z};
       std::vector<Vec3> targets;
       const GF::DREquipment* row = EquipmentRow(name);
       if (rule.from == WalkFrom::Offset) {
-        const auto& o = rule.offset[static_cast<size_t>(mapIndex)];
-        targets.push_back(at + Vec3{o[0], o[1], o[2]});
+        targets.push_back(at + v(rule.offset[static_cast<size_t>(mapIndex)]));
+      } else if (rule.from == WalkFrom::Bed) {
+        float yaw = std::fmod(pose.y, 360.0f);
+        if (yaw < 0) yaw += 360;
+        targets.push_back(at + v(std::fabs(yaw - 90) < 1 ? kTurnedBedApproach : kBedApproach));
+      } else if (rule.from == WalkFrom::OffsetField) {
+        for (const FacilityRow& f : kFacilities)
+          if (f.equipment == name) {
+            const Json fields = eng::ParseJson(f.fieldsJson);
+            if (fields.contains("Offset")) targets.push_back(at + ReadXYZ(fields["Offset"]));
+          }
       } else if (row && !row->StudentPos().empty()) {
         for (const Vec3& p : row->StudentPos()) {
           targets.push_back(at + p);
@@ -490,7 +503,7 @@ Json BuildScene(const Json& src) {
   // Buildings, in the order the source lists them (the validator holds them to the chain).
   Json buildings = Obj("Buildings", {});
   std::map<std::string, Footprint> feet;
-  std::map<std::string, std::vector<std::pair<std::string, Vec3>>> piecesAt;  // per building: name, world position
+  std::map<std::string, std::vector<std::pair<std::string, Vec3>>> piecesAt;  // per building: name, world x, z and yaw
   for (const Json& b : src.at("buildings")) {
     const std::string row = b.at("row").get<std::string>();
     const GF::DRBuilding* data = BuildingRow(row);
@@ -512,7 +525,7 @@ Json BuildScene(const Json& src) {
     for (const auto& e : data->Equipment().Equipments) {
       const Vec3 pose = poses[e.Id][used[e.Id]++];
       AddChild(shell["children"][1], Piece(e.Id, pose));
-      piecesAt[row].push_back({e.Id, f.at + Vec3{pose.x, 0, pose.z}});
+      piecesAt[row].push_back({e.Id, f.at + Vec3{pose.x, pose.y, pose.z}});  // y: the yaw
     }
     for (const FacilityBuilding& fb : kFacilityBuildings)
       if (std::string_view(row).ends_with(fb.suffix)) AddComponent(shell, Json{{"type", std::string(fb.component)}});
