@@ -7,6 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/process_state.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/transform.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
@@ -85,7 +86,7 @@ void DiningHall::Start() {
   Facility::Start();
   Instance = this;
   if (!counter || tables.empty())
-    eng::Log::Error("'" + gameObject().Path() + "' DiningHall: " + (counter ? "no DiningHall_Table" : "no DiningHall_Counter") +
+    eng::Log::Error(std::string(gameObject().scene() ? gameObject().scene()->Name() : "?") + ": '" + gameObject().Path() + "' DiningHall: " + (counter ? "no DiningHall_Table" : "no DiningHall_Counter") +
                     " below the building; the canteen admits nobody");
 }
 
@@ -118,6 +119,8 @@ bool DiningHall::StationTest(Student& student) {
   }
   return false;
 }
+
+bool DiningHall::QueueingStep(Student& student) { return counter && !tables.empty() && Facility::QueueingStep(student); }
 
 void DiningHall::ReleaseHeld(Student& student) {
   if (DiningHall_Counter* c = counter.Get()) c->LeavePlace(student);

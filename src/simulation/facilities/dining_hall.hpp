@@ -28,6 +28,8 @@ class DiningHall : public Facility {
   // Admission: a seat at the first built table with one, then the counter; skipped while the
   // counter has no free place.
   bool StationTest(Student& student) override;
+  // A canteen without its counter or tables admits nobody, not even to its queue.
+  bool QueueingStep(Student& student) override;
   void ReleaseHeld(Student& student) override;
   void HandleNotification(const MVC::INotification& notification) override;
   // Watches a walk to a counter place or a seat: a student that leaves the canteen's care on the

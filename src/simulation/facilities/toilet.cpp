@@ -214,6 +214,7 @@ void ToiletStation::LevelUp() {
 void Toilet_Washing::Start() {
   FacilityStation::Start();
   if (data) data->LevelUpCallback.Add(*this, [this] { LevelUp(); });
+  ShowWater(false);  // it runs only while the basin is in use
 }
 
 State Toilet_Washing::ServiceState(const Student& student) const { return student.curState; }
@@ -224,9 +225,7 @@ void Toilet_Washing::ShowWater(bool show) {
   model->transform().GetChild(1)->gameObject().SetActive(show);
 }
 
-void Toilet_Washing::LevelUp() {
-  if (data && data->IsWork) ShowWater(true);
-}
+void Toilet_Washing::LevelUp() { ShowWater(data && data->IsWork); }
 
 void Toilet_Washing::ServiceStart(Student& student) {
   ShowWater(true);

@@ -80,6 +80,7 @@ class Toilet_Washing : public FacilityStation {
   float GetTime(const Student&) const override { return Toilet::kWashSeconds; }
   // The running water: child 1 of the current level model.
   void ShowWater(bool show);
+  // The new model's water runs only while the basin is busy.
   void LevelUp();
 
  protected:

@@ -184,3 +184,19 @@ TEST_F(DiningHallTest, ATableWithFewerRotationsThanSeatsOffersOnlyTheSeatsThatHa
 }
 
 }  // namespace GF::servicetest
+
+namespace GF::servicetest {
+
+TEST_F(DiningHallTest, ACanteenWithoutTablesSaysSoAndAdmitsNobody) {
+  Row(counterRow, 11, "M1canting_guitai", "0,0.35,1.3", "0,180,0", "5:20+8:10");
+  House("M1canting", &MapPoint::DiningHallPos, 2);
+  counter = Piece<DiningHall_Counter>(counterRow, {0, 0, 22});
+  hall = house->AddComponent<DiningHall>();
+  world->Step(1.0 / 30);
+  EXPECT_TRUE(log.Contains("'M1canting' DiningHall: no DiningHall_Table below the building; the canteen admits nobody"));
+  Student* a = Arrive();
+  ASSERT_TRUE(RunUntil([&] { return RowOf(a->curState).family != Family::Canteen; }, 20));
+  EXPECT_FALSE(building->QueueUpData[0].student) << "not even queued";
+}
+
+}  // namespace GF::servicetest

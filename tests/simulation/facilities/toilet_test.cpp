@@ -85,6 +85,7 @@ TEST_F(ToiletTest, ASideNeverSpillsIntoTheOther) {
 
 TEST_F(ToiletTest, AVisitPaysTheStationAndTheBasinOrLeavesAtOnceWithNoBasinFree) {
   Build(1, 0, 0, 1, 2);
+  EXPECT_FALSE(Water(basin[0])) << "no water before use";
   Student* a = Arrive(1);
   ASSERT_TRUE(WaitState(a, State::DoUrinal));
   ASSERT_TRUE(RunUntil([&] { return Clip(a) == "urinal"; }, 20));
