@@ -1,16 +1,34 @@
 // Service facility costs: one completion's retry pass of the toilet block with 50 listed students
-// and 20 places held, every station busy (the searches the walks schedule are not run), with its
-// heap allocations counted.
+// and 20 places held, every station busy (the searches the walks schedule are not run); and a
+// frame of shipped map 2 with every building and piece bought, a clerk and doctors hired and 200
+// students sent round the canteen, toilets, shop and clinic (navigation included), each with
+// its heap allocations counted.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "data/store/stored_keys.hpp"
+#include "data/tables/data_table_manager.hpp"
 #include "data/tables/dr_equipment.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/main_thread_queue.hpp"
+#include "framework/media/asset_manager.hpp"
+#include "game/game_app.hpp"
+#include "simulation/campus/map.hpp"
+#include "simulation/facilities/dining_hall.hpp"
+#include "simulation/facilities/medical.hpp"
+#include "simulation/facilities/shop.hpp"
+#include "simulation/staff/staff.hpp"
+#include "simulation/state/game_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
 #include "engine/core/transform.hpp"
@@ -108,5 +126,96 @@ void BM_FacilityCompletionRetry(benchmark::State& state) {
   state.counters["listed"] = kListed;
 }
 BENCHMARK(BM_FacilityCompletionRetry)->Unit(benchmark::kMicrosecond);
+
+constexpr int kStudents = 200;
+constexpr double kWarmUpSeconds = 60, kMeasuredSeconds = 120;
+
+// One iteration plays the map; only the frames after the warm-up are timed.
+void BM_ServiceFacilities200Students(benchmark::State& state) {
+  const auto dataDir = std::filesystem::temp_directory_path() / ("service-bench-" + std::to_string(getpid()));
+  eng::Log::SetMinLevel(eng::LogLevel::Error);
+  long frames = 0, allocations = 0;
+  double total = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    {
+      auto stored = eng::SettingsStore::Open(dataDir / "settings.db");
+      stored->SetInt(GF::StoredKeys::SceneId, 1);
+      stored->SetInt(GF::StoredKeys::Guide, 1);
+      stored->Commit();
+    }
+    GF::DataTableManager::Instance().DestroyAllDataTables();
+    eng::MainThreadQueue::Main().Clear();
+    GF::GameAppOptions options;
+    options.contentDir = GAME_CONTENT_DIR;
+    options.dataDir = dataDir;
+    options.seconds = kWarmUpSeconds + kMeasuredSeconds;
+    options.print = [](const std::string&) {};
+    double measured = 0, start = -1;
+    auto last = std::chrono::steady_clock::now();
+    long allocsAt = 0;
+    options.onFrame = [&](eng::World& world) {
+      const auto now = std::chrono::steady_clock::now();
+      const long allocs = g_allocations.load(std::memory_order_relaxed);
+      if (start < 0 && GF::Map::Instance && GF::GameManager::Instance && GF::MapPoint::Instance && GF::Shop::Instance &&
+          GF::Medical::Instance) {
+        start = world.clock().time;
+        GF::GameManager::Instance->SetMoney(1e8f);
+        for (const eng::Ref<GF::Building>& b : GF::Map::Instance->Buildings)
+          if (b) b->Unlock();
+        for (const eng::Ref<GF::Building>& b : GF::Map::Instance->Buildings)
+          if (b)
+            for (const eng::Ref<GF::Equipment>& e : b->Equipments)
+              if (e && e->Level < 1) e->LevelUp();
+        auto indicator = GF::AssetManager::Instance().LoadAsset<eng::Template>("other", "Emoji");
+        GF::MapPoint& mp = *GF::MapPoint::Instance;
+        static constexpr GF::State kSent[] = {GF::State::Go2DiningHall, GF::State::Go2Toilet, GF::State::Go2Shop,
+                                              GF::State::Go2Medical};
+        for (int i = 0; i < kStudents; ++i) {
+          const char* id = i % 2 ? "xueyuannv1_1" : "xueyuannan1_1";
+          eng::GameObject* go = world.CreateObject(id, mp.StudentNode ? &mp.StudentNode->transform() : nullptr);
+          go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+          go->transform().SetPosition(mp.GetBornPos());
+          go->AddComponent<eng::NavAgent>()->speed = 7.5f;
+          if (indicator) eng::Instantiate(*indicator, &go->transform());
+          world.CreateObject("yingzi", &go->transform());
+          GF::Student* s = go->AddComponent<GF::Student>();
+          GF::StudentData d(id);
+          d.hasLilun = true;
+          d.curState = static_cast<int>(GF::State::Go2Idle);
+          s->InitData(d);
+          s->isIll = i % 4 == 3;
+          s->ChangeState(kSent[i % 4]);
+        }
+      }
+      if (GF::Shop* shop = GF::Shop::Instance; shop && shop->cashier && shop->cashier->data && !shop->cashier->data->Staff)
+        shop->cashier->data->Staff = world.CreateObject("staff")->AddComponent<GF::Staff>();
+      if (GF::Medical* clinic = GF::Medical::Instance)
+        for (const eng::Ref<GF::Medical_Table>& t : clinic->tables)
+          if (t && t->data && !t->data->Staff) t->data->Staff = world.CreateObject("staff")->AddComponent<GF::Staff>();
+      if (start >= 0 && world.clock().time - start > kWarmUpSeconds) {
+        measured += std::chrono::duration<double>(now - last).count();
+        allocations += allocs - allocsAt;
+        ++frames;
+      }
+      last = std::chrono::steady_clock::now();
+      allocsAt = g_allocations.load(std::memory_order_relaxed);
+    };
+    GF::GameAppResult r = GF::RunHeadless(options);
+    if (r.exitCode != GF::GameAppResult::kOk || start < 0) {
+      state.SkipWithError("map 2 did not play with its service facilities");
+      break;
+    }
+    state.SetIterationTime(measured);
+    total += measured;
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["ms_per_frame"] = frames ? 1000.0 * total / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_ServiceFacilities200Students)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
