@@ -13,6 +13,10 @@
 #include "simulation/events/god_man_item.hpp"
 #include "simulation/events/god_man_spine.hpp"
 #include "simulation/events/normal_event_item.hpp"
+#include "simulation/facilities/dining_hall.hpp"
+#include "simulation/facilities/medical.hpp"
+#include "simulation/facilities/shop.hpp"
+#include "simulation/facilities/toilet.hpp"
 #include "simulation/events/pick_obj.hpp"
 #include "simulation/staff/eft_contral.hpp"
 #include "simulation/staff/staff.hpp"
@@ -47,6 +51,21 @@ void RegisterSimulationComponents() {
   r.Register<GodManItem>("GodManItem");
   r.Register<NormalEventItem>("NormalEventItem");
   r.Register<CameraControl>("CameraControl");
+  // Service facilities.
+  r.Register<DiningHall>("DiningHall");
+  r.Register<DiningHall_Counter>("DiningHall_Counter");
+  r.Register<DiningHall_Table>("DiningHall_Table");
+  r.Register<Toilet>("Toilet");
+  r.Register<Toilet_Man>("Toilet_Man");
+  r.Register<Toilet_Woman>("Toilet_Woman");
+  r.Register<Toilet_Washing>("Toilet_Washing");
+  r.Register<Shop>("Shop");
+  r.Register<Shop_Sell>("Shop_Sell");
+  r.Register<Shop_Cashier>("Shop_Cashier");
+  r.Register<Medical>("Medical");
+  r.Register<Medical_Table>("Medical_Table");
+  r.Register<Medical_Chair>("Medical_Chair");
+  r.Register<Medical_Bed>("Medical_Bed");
   r.Register<Fountain>("Fountain");
   r.Register<EventTrigger>("EventTrigger");
 }

@@ -120,6 +120,11 @@ TEST_F(Scenes, TheValidatorNamesFileAndObjectOnAWrongCountOrderOrPath) {
              Json::array({30, 0, 30});
        },
        "Map1.json: object 'Map1/Buildings/M1baomingchu/built/M1baomingchu_yizi': (d) its walk target has no interior"},
+      {"a station without its component",
+       [](Json& r) {
+         Child(Child(Child(Child(r, "Buildings"), "M1canting"), "built"), "M1canting_guitai")["components"].erase(1);
+       },
+       "Map1.json: object 'Map1/Buildings/M1canting/built/M1canting_guitai': a M1canting_guitai carries DiningHall_Counter"},
       {"a scaled building",
        [](Json& r) { Child(Child(r, "Buildings"), "M1kemu4")["transform"]["scale"] = Json::array({2, 2, 2}); },
        "Map1.json: object 'Map1/Buildings/M1kemu4': a building stands at world scale 1"},

@@ -34,7 +34,7 @@
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
-#include "simulation/facilities/facility_rows.hpp"
+#include "simulation/facilities/facility.hpp"
 #include "simulation/staff/staff.hpp"
 #include "simulation/staff/staff_data.hpp"
 #include "simulation/state/game_manager.hpp"
@@ -61,6 +61,7 @@ struct BuildingState {
   bool builtShown = false;
   float lastMinGain = 0;
   int rowId = 0;
+  bool serves = false;  // a facility or ground that serves students (and so may earn while idle)
   bool operator==(const BuildingState&) const = default;
 };
 
@@ -86,7 +87,7 @@ CampusState Take(const Map& map) {
     if (!b || !b->Data) continue;
     const eng::Transform& t = b->transform();
     s.buildings[b->GUID] = {b->Level, t.ChildCount() > 1 && t.GetChild(1)->gameObject().ActiveSelf(), b->lastMinGain,
-                            b->Data->Id()};
+                            b->Data->Id(), b->GetComponent<Facility>() != nullptr};
   }
   for (const eng::Ref<Equipment>& ref : map.Equipments) {
     const Equipment* e = ref.Get();
@@ -154,10 +155,7 @@ class CampusRun : public ::testing::TestWithParam<MapCase>, public MapRunFixture
       const bool idleToZero = b.rowId == 1 || b.rowId == 9 || b.rowId == 16;
       const float expected = idleToZero ? 0.0f : b.lastMinGain / std::pow(2.0f, kIncomeSteps);
       // A facility that serves students may have earned in the last step; the others earn nothing.
-      bool serves = false;
-      for (const FacilityDescription* d : kFacilityRows)
-        for (std::string_view row : d->buildings) serves = serves || (!row.empty() && row == name);
-      if (serves)
+      if (b.serves)
         EXPECT_GE(stored->GetFloat(key), expected - 1e-3f) << key;
       else
         EXPECT_NEAR(stored->GetFloat(key), expected, 1e-3f) << key;

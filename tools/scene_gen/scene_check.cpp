@@ -252,6 +252,10 @@ class Checker {
     }
     const bool stove = name.ends_with("canting_zaotai");
     if (stove && !Has(p, "EftContral")) Fail(n.path, "a stove carries EftContral");
+    for (const FacilityRow& f : kFacilities)
+      if (f.equipment == name && !Has(p, f.component)) Fail(n.path, "a " + name + " carries " + std::string(f.component));
+    if (const Json* shelf = Component(p, "Shop_Sell"); shelf && !shelf->contains("Offset"))
+      Fail(n.path, "Shop_Sell needs its Offset");
     for (size_t k = 0; k < levels; ++k) {
       const int m = n.children[k];
       if (Name(m) != "level" + std::to_string(k + 1)) Fail(nodes_[m].path, "model " + std::to_string(k) + " must be named level" + std::to_string(k + 1));

@@ -356,6 +356,40 @@ struct NavBuild {
   }
 };
 
+Vec3 ReadXYZ(const Json& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()}; }
+
+// The walk targets of a facility's pieces, each a node of the interior graph hung on its way in.
+void AddWalkTargets(NavBuild& nav, int wayIn, const std::vector<std::pair<std::string, Vec3>>& pieces, int mapIndex) {
+  auto v = [](const std::array<float, 3>& o) { return Vec3{o[0], o[1], o[2]}; };
+  for (const auto& [name, pose] : pieces)
+    for (const WalkTargetRule& rule : kWalkTargets) {
+      if (!std::string_view(name).ends_with(rule.suffix)) continue;
+      const Vec3 at{pose.x, 0, pose.z};
+      std::vector<Vec3> targets;
+      const GF::DREquipment* row = EquipmentRow(name);
+      if (rule.from == WalkFrom::Offset) {
+        targets.push_back(at + v(rule.offset[static_cast<size_t>(mapIndex)]));
+      } else if (rule.from == WalkFrom::Bed) {
+        float yaw = std::fmod(pose.y, 360.0f);
+        if (yaw < 0) yaw += 360;
+        targets.push_back(at + v(std::fabs(yaw - 90) < 1 ? kTurnedBedApproach : kBedApproach));
+      } else if (rule.from == WalkFrom::OffsetField) {
+        for (const FacilityRow& f : kFacilities)
+          if (f.equipment == name) {
+            const Json fields = eng::ParseJson(f.fieldsJson);
+            if (fields.contains("Offset")) targets.push_back(at + ReadXYZ(fields["Offset"]));
+          }
+      } else if (row && !row->StudentPos().empty()) {
+        for (const Vec3& p : row->StudentPos()) {
+          targets.push_back(at + p);
+          if (rule.from == WalkFrom::FirstRowPlace) break;
+        }
+      }
+      for (const Vec3& t : targets) nav.Edge(wayIn, nav.Add(t, kInside));
+      break;
+    }
+}
+
 Footprint FootprintOf(const Json& b) {
   const Vec3 at = ReadXZ(b.at("at"), "building " + ReadStr(b, "row", "?"));
   const Vec3 size = ReadXZ(b.at("size"), "building " + ReadStr(b, "row", "?"));
@@ -503,6 +537,7 @@ Json BuildScene(const Json& src) {
   Json buildings = Obj("Buildings", {});
   std::map<std::string, Footprint> feet;
   std::map<std::string, std::vector<Vec3>> walkTargets;  // per anchor list
+  std::map<std::string, std::vector<std::pair<std::string, Vec3>>> piecesAt;  // per building: name, world x, z and yaw
   for (const Json& b : src.at("buildings")) {
     const std::string row = b.at("row").get<std::string>();
     const GF::DRBuilding* data = BuildingRow(row);
@@ -525,6 +560,7 @@ Json BuildScene(const Json& src) {
       const Vec3 pose = poses[e.Id][used[e.Id]++];
       AddChild(shell["children"][1], Piece(e.Id, pose));
       WalkTargets(row, e.Id, f.at + Vec3{pose.x, 0, pose.z}, mapIndex, walkTargets);
+      piecesAt[row].push_back({e.Id, f.at + Vec3{pose.x, pose.y, pose.z}});  // y: the yaw
     }
     AddChild(buildings, std::move(shell));
   }
@@ -596,6 +632,7 @@ Json BuildScene(const Json& src) {
         nav.Edge(prev, id);
         prev = id;
       }
+      if (spec.is_object()) AddWalkTargets(nav, in, piecesAt[spec.at("at").get<std::string>()], mapIndex);
       continue;
     }
     for (const Vec3& p : pts) nav.JoinNearest(nav.Add(p, kOutdoor), kOutdoor);

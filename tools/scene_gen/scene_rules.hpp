@@ -102,7 +102,8 @@ struct FacilityRow {
   std::string_view component;
   std::string_view fieldsJson;  // the component's fields, a JSON object
 };
-constexpr std::array<FacilityRow, 12> kFacilities = {{
+constexpr std::array<FacilityRow, 43> kFacilities = {{
+    // Registration and theory.
     {"M1baomingchu", "Registration", "{}"},
     {"M2baomingchu", "Registration", "{}"},
     {"M3baomingchu", "Registration", "{}"},
@@ -115,6 +116,40 @@ constexpr std::array<FacilityRow, 12> kFacilities = {{
     {"M3lilunkejiaoshi", "Lilun", "{}"},
     {"M3lilunkejiaoshi_jiangtai", "Lilun_Platform", "{}"},
     {"M3lilunkejiaoshi_zhuoyi", "Lilun_Chair", "{}"},
+    // Canteen and toilets, every map; shop and clinic, map 2: the buildings.
+    {"M1canting", "DiningHall", "{}"},
+    {"M2canting", "DiningHall", "{}"},
+    {"M3canting", "DiningHall", "{}"},
+    {"M1weishengjian", "Toilet", "{}"},
+    {"M2weishengjian", "Toilet", "{}"},
+    {"M3weishengjian", "Toilet", "{}"},
+    {"M2shangdian", "Shop", "{}"},
+    {"M2yiwushi", "Medical", "{}"},
+    // Their pieces.
+    {"M1canting_guitai", "DiningHall_Counter", "{}"},
+    {"M1canting_canzhuo", "DiningHall_Table", "{}"},
+    {"M2canting_guitai", "DiningHall_Counter", "{}"},
+    {"M2canting_canzhuo", "DiningHall_Table", "{}"},
+    {"M3canting_guitai", "DiningHall_Counter", "{}"},
+    {"M3canting_canzhuo", "DiningHall_Table", "{}"},
+    {"M1weishengjian_nanxiaobianchi", "Toilet_Man", "{}"},
+    {"M1weishengjian_nandunkeng", "Toilet_Man", "{}"},
+    {"M1weishengjian_nvdunkeng", "Toilet_Woman", "{}"},
+    {"M1weishengjian_xishouchi", "Toilet_Washing", "{}"},
+    {"M2weishengjian_nanxiaobianchi", "Toilet_Man", "{}"},
+    {"M2weishengjian_nandunkeng", "Toilet_Man", "{}"},
+    {"M2weishengjian_nvdunkeng", "Toilet_Woman", "{}"},
+    {"M2weishengjian_xishouchi", "Toilet_Washing", "{}"},
+    {"M3weishengjian_nanxiaobianchi", "Toilet_Man", "{}"},
+    {"M3weishengjian_nandunkeng", "Toilet_Man", "{}"},
+    {"M3weishengjian_nvdunkeng", "Toilet_Woman", "{}"},
+    {"M3weishengjian_xishouchi", "Toilet_Washing", "{}"},
+    // Shop and clinic, map 2.
+    {"M2shangdian_huojia", "Shop_Sell", R"({"Offset": [0, 0.35, -1.5]})"},
+    {"M2shangdian_shouyintai", "Shop_Cashier", "{}"},
+    {"M2yiwushi_zhenzhuo", "Medical_Table", "{}"},
+    {"M2yiwushi_changyi", "Medical_Chair", "{}"},
+    {"M2yiwushi_bingchuang", "Medical_Bed", "{}"},
 }};
 
 // The passers-by and temporary students (staff row 8): their clips, and the length of "lineup".
@@ -135,6 +170,29 @@ constexpr std::array<ClipRow, 9> kStudentClips = {{
     {"checkout", 2.0, true},
 }};
 constexpr double kStudentSpeed = 7.5;
+
+// Where students walk to at a piece (a nav node on the interior graph, joined to the facility's
+// way in): a fixed offset per map, every place of the piece's row, its first place, the
+// component's own "Offset" field, or a bed's approach by its yaw (turned: 90).
+enum class WalkFrom { Offset, RowPlaces, FirstRowPlace, OffsetField, Bed };
+struct WalkTargetRule {
+  std::string_view suffix;  // the piece name's ending
+  WalkFrom from;
+  std::array<std::array<float, 3>, kMapCount> offset;
+};
+constexpr std::array<WalkTargetRule, 10> kWalkTargets = {{
+    {"canting_guitai", WalkFrom::RowPlaces, {}},
+    {"canting_canzhuo", WalkFrom::Offset, {{{3.5f, 0.35f, 0}, {3.5f, 0.35f, 0}, {3.5f, 0.35f, 0}}}},
+    {"weishengjian_nanxiaobianchi", WalkFrom::Offset, {{{-5, 0.35f, 0}, {-3, 0.35f, 0}, {0, 0.35f, 3.5f}}}},
+    {"dunkeng", WalkFrom::Offset, {{{-2.5f, 0.35f, 0}, {0, 0.35f, 3.5f}, {0, 0.35f, 3.5f}}}},
+    {"weishengjian_xishouchi", WalkFrom::FirstRowPlace, {}},
+    {"shangdian_huojia", WalkFrom::OffsetField, {}},
+    {"shangdian_shouyintai", WalkFrom::Offset, {{{0, 0.35f, 5}, {0, 0.35f, 5}, {0, 0.35f, 5}}}},
+    {"yiwushi_zhenzhuo", WalkFrom::Offset, {{{0, 0.35f, 7}, {0, 0.35f, 7}, {0, 0.35f, 7}}}},
+    {"yiwushi_changyi", WalkFrom::Offset, {{{0, 0.35f, -2.5f}, {0, 0.35f, -2.5f}, {0, 0.35f, -2.5f}}}},
+    {"yiwushi_bingchuang", WalkFrom::Bed, {}},
+}};
+constexpr std::array<float, 3> kTurnedBedApproach = {0, 0.35f, 6}, kBedApproach = {-6, 0.35f, 0};
 
 // The indicator over a student's head: each Emoji field and what the generator builds for it,
 // from world sprites and texts. A bar has child 0 its backdrop and child 1 the bar sprite; a ring

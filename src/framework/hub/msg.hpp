@@ -44,6 +44,9 @@ struct MSG {
   static constexpr const char* UpdateStaffInfo = "MSG_UpdateStaffInfo";
   static constexpr const char* OpenStaffMarket = "MSG_OpenStaffMarket";
   static constexpr const char* NpcEventFail = "MSG_NpcEventFail";
+  // The service facilities' notifications from here to MedicalComplete carry the student as
+  // their body, an eng::Ref<GF::Student> (read with BodyIf), so a student freed meanwhile reads
+  // as none.
   static constexpr const char* DiningHallPay = "MSG_DiningHallPay";
   static constexpr const char* DininghallComplete = "MSG_DininghallComplete";
   static constexpr const char* ToiletWashing = "MSG_ToiletWashing";

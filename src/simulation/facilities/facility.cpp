@@ -312,6 +312,13 @@ eng::Vec3 FacilityStation::Target() const {
 eng::Vec3 FacilityStation::PlacePos() const { return transform().Position() + data->Data->StudentPos()[0]; }
 eng::Vec3 FacilityStation::PlaceRotate() const { return data->Data->StudentRotate()[0]; }
 
+State FacilityStation::ServiceState(const Student&) const { return facility->desc.serviceState; }
+
+std::span<const CompletionStep> FacilityStation::Steps() const {
+  const FacilityDescription& d = facility->desc;
+  return {d.steps.data(), static_cast<size_t>(d.stepCount)};
+}
+
 void FacilityStation::Release() {
   if (data) data->IsWork = false;
   current.Reset();
@@ -322,10 +329,13 @@ void FacilityStation::Use(Student& student) {
   data->IsWork = true;
   current = &student;
   approaching_ = true;
-  student.ChangeState(facility->desc.serviceState);
-  student.Move2Pos(Target(), [st = this](Student& s) {
-    if (Facility::Live(st)) st->DoAnim(s);
-  });
+  if (const State st = ServiceState(student); st != student.curState) student.ChangeState(st);
+  student.Move2Pos(
+      WalkTarget(student),
+      [st = this](Student& s) {
+        if (Facility::Live(st)) st->DoAnim(s);
+      },
+      WalkClip());
 }
 
 void FacilityStation::Update() {
@@ -419,9 +429,7 @@ eng::Routine FacilityStation::Serve(eng::Ref<Student> student) {
     f->Abandon(s, this);
     co_return;
   }
-  const FacilityDescription& d = f->desc;
-  for (int i = 0; i < d.stepCount; ++i) {
-    const CompletionStep step = d.steps[static_cast<size_t>(i)];
+  for (const CompletionStep step : Steps()) {
     Student* live = student.GetLive();
     if (step == CompletionStep::Release) {
       Release();

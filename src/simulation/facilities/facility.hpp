@@ -3,6 +3,7 @@
 // steps (arrival, placement, queueing, re-check, station, service routine, completion handling,
 // build retry) and the guard that keeps graduates out of service live here only.
 #pragma once
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,13 @@ class FacilityStation : public ComponentEx {
   eng::Vec3 PlacePos() const;
   eng::Vec3 PlaceRotate() const;
   void Release();
+
+  // Hooks of a station whose service state, walk or steps differ by student or by kind (the
+  // toilets' urinals and stalls, a basin that keeps the state); defaults: the description's.
+  virtual State ServiceState(const Student& student) const;
+  virtual eng::Vec3 WalkTarget(const Student&) const { return Target(); }
+  virtual const char* WalkClip() const { return "walk"; }
+  virtual std::span<const CompletionStep> Steps() const;
 
  protected:
   void Start() override;

@@ -250,6 +250,9 @@ void Student::FixedUpdate() {
   if (!_ai) return;
   if (scheduled_ && world().clock().frameCount > scheduledFrame_)
     _callback = std::move(scheduled_), scheduled_ = nullptr;
+  // A walk ordered in this frame arrives through its callback, from the next frame on: a short
+  // walk ending in a later fixed step of this frame must not pass for an arrival of the state.
+  if (scheduled_) return;
   bool arrived = _ai->ReachedDestination();
   if (_ai->PathFailed()) {
     // Waiting for a path that will never come would freeze the person: it is put at its goal
