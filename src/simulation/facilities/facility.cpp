@@ -39,7 +39,7 @@ void Facility::Start() {
   Collect();
   if (data) {
     data->QueueUpData.clear();
-    if (MapPoint* mp = MapPoint::Instance) {
+    if (MapPoint* mp = MapPoint::Instance; mp && desc.points) {
       const MapPoint::Points& list = mp->*desc.points;
       for (size_t i = 2; i < list.size(); ++i) data->QueueUpData.push_back({list[i], nullptr});
     }
@@ -107,6 +107,7 @@ void Facility::Do(Student& student) {
 }
 
 bool Facility::Place(Student& student) {
+  if (GroundTest(student)) return true;
   if (StationTest(student)) return true;
   if (desc.HasSeats() && SeatStep(student)) return true;
   if (desc.HasQueue() && QueueingStep(student)) return true;
@@ -162,7 +163,7 @@ void Facility::QueueUp(Student& student) {
   if (!Guard(&student)) return Abandon(&student, nullptr);
   student.StopMove({0, desc.queueFacingY[static_cast<size_t>(MapIndex())], 0});
   student.ChangeState(desc.queueState);
-  student.Delay2ShowToast(5, desc.queueBubble);
+  student.Delay2ShowToast(5, BubbleArgument(student));
   ReCheck(student);
 }
 
@@ -173,6 +174,7 @@ void Facility::ReCheck(Student& student) {
 }
 
 void Facility::RetryWaiting() {
+  std::erase_if(_queueStudents, [](const eng::Ref<Student>& r) { return !r; });
   const std::vector<eng::Ref<Student>> snapshot = _queueStudents;
   for (const eng::Ref<Student>& ref : snapshot)
     if (Student* s = ref.GetLive(); s && desc.IsWaiting(s->curState)) Place(*s);
@@ -226,6 +228,8 @@ void Facility::HandleNotification(const MVC::INotification& n) {
     RetryWaiting();
   } else if (n.Name() == MSG::ReCheck) {
     if (Student* s = body ? body->GetLive() : nullptr) ReCheck(*s);
+  } else if (RetriesOn(n.Name())) {
+    RetryWaiting();
   }
 }
 
@@ -394,7 +398,7 @@ void FacilityStation::RunStep(CompletionStep step, Student& student) {
       if (f) f->Leave(student);
       return;
     case CompletionStep::Bubble:
-      student.Delay2ShowToast(0, f ? f->desc.queueBubble : 34);
+      student.Delay2ShowToast(0, f ? f->BubbleArgument(student) : 34);
       return;
     case CompletionStep::PayOut:
       student.PlayMoneyEffect(GetGain(student));
