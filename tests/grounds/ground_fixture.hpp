@@ -110,6 +110,7 @@ class GroundTest : public studenttest::StudentTest {
 
   Moto* BuildMoto(int bikes) {
     Shell(kGrounds[5], 0);
+    MapPoint::Instance->StudentNode = world->CreateObject("StudentNode");
     bike.clear();
     for (int i = 0; i < bikes; ++i) {
       Moto_Moto* b = Piece<Moto_Moto>("motuo" + std::to_string(i), bikeRow, {6.0f * i, 0, kBikeZ});
