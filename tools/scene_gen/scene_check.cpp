@@ -12,6 +12,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/template.hpp"
 #include "engine/nav/nav_graph.hpp"
+#include "ground_rules.hpp"
 #include "scene_rules.hpp"
 #include "scene_tools.hpp"
 #include "simulation/campus/map_point.hpp"
@@ -459,6 +460,8 @@ std::vector<std::string> CheckBundles(const std::filesystem::path& bundleRoot) {
         std::string want = "Staff";
         if (n.starts_with(kReceptionistPrefix)) want = "Receptionist";
         if (n.starts_with(kSaleManPrefix)) want = "SaleMan";
+        for (const CoachTemplateRow& c : kCoachTemplates)
+          if (n.starts_with(c.prefix)) want = std::string(c.component);
         bool hasType = false, hasCollider = false, figure = false;
         std::vector<std::string> clips;
         for (const Json& c : ArrayAt(*t, "components")) {
