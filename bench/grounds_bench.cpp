@@ -159,28 +159,40 @@ struct Busy : Yard {
     Ride();
     world.RunFrames(120);
   }
-  // Each free bike takes a new rider.
+  std::vector<eng::Ref<Student>> riders;
+  // Riders that finished leave; each free bike takes a new one.
   void Ride() {
+    for (eng::Ref<Student>& r : riders)
+      if (Student* s = r.Get(); s && s->curState != State::DoMoto) eng::GameObject::Destroy(&s->gameObject());
+    std::erase_if(riders, [](const eng::Ref<Student>& r) { return !r || r->IsDestroying(); });
     for (const eng::Ref<Moto_Moto>& bike : moto->moto)
-      if (bike && bike->Ready()) moto->DoMoto(*Person(State::Go2Moto));
+      if (bike && bike->Ready()) {
+        Student* s = Person(State::Go2Moto);
+        riders.emplace_back(s);
+        moto->DoMoto(*s);
+      }
   }
 };
 
 void BM_StudyGroundsFrame(benchmark::State& state) {
   Busy yard;
-  long allocs = 0, frames = 0;
+  long allocs = 0, frames = 0, allocating = 0;
   for (auto _ : state) {
     const long before = g_allocations.load();
     yard.world.Step(1.0 / 30.0);
-    allocs += g_allocations.load() - before;
+    const long n = g_allocations.load() - before;
+    allocs += n;
+    allocating += n > 0;
     ++frames;
-    if (frames % 300 == 0) {
+    if (frames % 60 == 0) {
       state.PauseTiming();
       yard.Ride();
       state.ResumeTiming();
     }
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  // Frames that allocate at all: a step change (a walk, a clip, a seat, a ride's end) does.
+  state.counters["allocating_frames"] = static_cast<double>(allocating) / static_cast<double>(frames);
 }
 BENCHMARK(BM_StudyGroundsFrame)->Unit(benchmark::kMicrosecond);
 

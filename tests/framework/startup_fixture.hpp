@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/tables/data_table_manager.hpp"
+#include "engine/anim/animation.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/template.hpp"
@@ -100,7 +101,10 @@ class StartupTest : public ::testing::Test {
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     eng::RegisterPlatformComponents();
-    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain"})
+    eng::RegisterAnimComponents();  // the bikes' ride clips
+    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain",
+                             "SubjectOne", "SubjectFour", "SubjectOne_Computer", "SubjectFour_Computer", "SubjectOne_Platform",
+                             "SubjectFour_Platform", "Moto", "Moto_Moto"})
       if (!r.Has(type))
         r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
                    typeid(MapSceneStandIn));

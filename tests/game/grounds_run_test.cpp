@@ -173,8 +173,9 @@ TEST_P(GroundsRun, EveryComputerAndBikeServesAndNobodyIsStuck) {
     }
     if (Moto* m = Moto::Instance)
       for (const eng::Ref<Moto_Moto>& b : m->moto)
-        if (b && !b->data->IsWork && b->data->Staff)
+        if (b && !b->data->IsWork && b->data->Staff) {
           EXPECT_LT(eng::Vec3::Distance(b->data->Staff->transform().LocalPosition(), b->data->Data->StaffPos()), 1e-3);
+        }
   };
   GameAppResult result = RunHeadless(options_);
   EXPECT_EQ(result.exitCode, GameAppResult::kOk);
@@ -184,7 +185,9 @@ TEST_P(GroundsRun, EveryComputerAndBikeServesAndNobodyIsStuck) {
   EXPECT_LE(longest, kMaxStateSeconds) << longestWhat;
   EXPECT_EQ(stations.size(), map == 0 ? 12u : 11u);
   for (const eng::Ref<Equipment>& e : stations)
-    if (e) EXPECT_GT(served[e.Get()], 0) << e->gameObject().Path() << " never served";
+    if (e) {
+      EXPECT_GT(served[e.Get()], 0) << e->gameObject().Path() << " never served";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, GroundsRun, ::testing::Values(0, 1),
