@@ -230,6 +230,15 @@ class Checker {
     for (int p : pieces) CheckPiece(p);
   }
 
+  // The 1-based line of the Equipment.txt row of that name; 0 when it cannot be read.
+  static int EquipmentLine(const std::string& name) {
+    std::ifstream in(GF::DataTableManager::Instance().ContentRoot() / "DataTables" / "Equipment.txt");
+    std::string line;
+    for (int i = 1; std::getline(in, line); ++i)
+      if (line.find("\t" + name + "\t") != std::string::npos) return i;
+    return 0;
+  }
+
   void CheckPiece(int p) {
     const Node& n = nodes_[p];
     const std::string name = Name(p);
@@ -244,6 +253,10 @@ class Checker {
       Fail(n.path, "no row of Equipment.txt is named " + name);
       return;
     }
+    if ((Has(p, "SubjectOne_Computer") || Has(p, "SubjectFour_Computer") || Has(p, "Moto_Moto")) &&
+        (row->StudentPos().empty() || row->StudentRotate().empty()))
+      Fail(n.path, "DataTables/Equipment.txt line " + std::to_string(EquipmentLine(name)) + ": row " + name +
+                       " has no StudentPos or StudentRotate, which its station needs");
     const size_t levels = row->LevelProperty().Propertys.size();
     if (n.children.size() < levels) {
       Fail(n.path, "has " + std::to_string(n.children.size()) + " models for " + std::to_string(levels) + " levels");
