@@ -4,6 +4,7 @@
 // and the coaches of idle grounds stand at their posts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ TEST_P(GroundsRun, EveryComputerAndBikeServesAndNobodyIsStuck) {
   std::vector<eng::Ref<Equipment>> stations;
   double longest = 0;
   std::string longestWhat;
+  float learnt = 0;  // the highest skill a ground of this map taught
   bool made = false;
   options_.onFrame = [&](eng::World& world) {
     if (!Map::Instance || !GameManager::Instance || !MapPoint::Instance) return;
@@ -147,6 +149,7 @@ TEST_P(GroundsRun, EveryComputerAndBikeServesAndNobodyIsStuck) {
     for (size_t i = 0; i < students.size(); ++i) {
       Student* s = students[i].Get();
       if (!s) continue;
+      learnt = std::max({learnt, s->data.SubjectOneSpeed, map == 0 ? s->data.SubjectFourSpeed : s->data.SubjectTwoSpeed});
       if (s->curState != since[i].first) {
         since[i] = {s->curState, now};
       } else if (now - since[i].second > longest) {
@@ -182,6 +185,7 @@ TEST_P(GroundsRun, EveryComputerAndBikeServesAndNobodyIsStuck) {
   ASSERT_TRUE(made);
   EXPECT_TRUE(coachesChecked);
   EXPECT_EQ(log.Count("no path"), 0u);
+  EXPECT_GT(learnt, 0);
   EXPECT_LE(longest, kMaxStateSeconds) << longestWhat;
   EXPECT_EQ(stations.size(), map == 0 ? 12u : 11u);
   for (const eng::Ref<Equipment>& e : stations)
