@@ -125,6 +125,13 @@ TEST_F(Scenes, TheValidatorNamesFileAndObjectOnAWrongCountOrderOrPath) {
          Child(Child(Child(Child(r, "Buildings"), "M1canting"), "built"), "M1canting_guitai")["components"].erase(1);
        },
        "Map1.json: object 'Map1/Buildings/M1canting/built/M1canting_guitai': a M1canting_guitai carries DiningHall_Counter"},
+      {"a station on a row with no student place",
+       [](Json& r) {
+         Child(Child(Child(Child(r, "Buildings"), "M1kemu1"), "built"), "M1kemu1_pingtai")["components"].push_back(
+             Json{{"type", "SubjectOne_Computer"}});
+       },
+       "Map1.json: object 'Map1/Buildings/M1kemu1/built/M1kemu1_pingtai': DataTables/Equipment.txt line 10: row "
+       "M1kemu1_pingtai has no StudentPos or StudentRotate"},
       {"a scaled building",
        [](Json& r) { Child(Child(r, "Buildings"), "M1kemu4")["transform"]["scale"] = Json::array({2, 2, 2}); },
        "Map1.json: object 'Map1/Buildings/M1kemu4': a building stands at world scale 1"},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/tables/data_table_manager.hpp"
+#include "engine/anim/animation.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/template.hpp"
@@ -103,6 +104,7 @@ class StartupTest : public ::testing::Test {
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     eng::RegisterPlatformComponents();
+    eng::RegisterAnimComponents();  // the bikes' ride clips
     // Every component type the shipped map scenes name that no linked layer registered.
     static const std::regex kType("\"type\":\"([A-Za-z0-9_]+)\"");
     for (const char* scene : {"Map1", "Map2", "Map3"}) {

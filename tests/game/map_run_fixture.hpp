@@ -84,6 +84,15 @@ class MapRunFixture {
   GameAppOptions options_;
 };
 
+// Hires a rolled candidate for the piece the way the staff market does, if it takes staff.
+inline void HireFor(Equipment& e) {
+  if (!e.Data || e.Data->StaffId() == "0" || e.Staff) return;
+  const std::string building = e.m_Building->Data->Name();
+  StaffData candidate(building, e.GUID, StaffRowOf(building));
+  StoredJson::Write(StoredKeys::EquipmentStaff(e.GUID), candidate);
+  MVC::Facade::getInstance().SendNotification(MSG::RecruitStaff, std::any(std::string(e.GUID)));
+}
+
 // What the windows do for a player with unlimited money: buy each building, then each piece up to
 // its top level, then hire a rolled candidate for every piece that takes staff.
 inline void BuyAndHireEverything(Map& map) {
@@ -94,14 +103,8 @@ inline void BuyAndHireEverything(Map& map) {
     Equipment* e = ref.Get();
     for (int guard = 0; e && !e->IsMaxLevel && guard < 10; ++guard) e->LevelUp();
   }
-  for (const eng::Ref<Equipment>& ref : map.Equipments) {
-    Equipment* e = ref.Get();
-    if (!e || !e->Data || e->Data->StaffId() == "0" || e->Staff) continue;
-    const std::string building = e->m_Building->Data->Name();
-    StaffData candidate(building, e->GUID, StaffRowOf(building));
-    StoredJson::Write(StoredKeys::EquipmentStaff(e->GUID), candidate);
-    MVC::Facade::getInstance().SendNotification(MSG::RecruitStaff, std::any(std::string(e->GUID)));
-  }
+  for (const eng::Ref<Equipment>& ref : map.Equipments)
+    if (Equipment* e = ref.Get()) HireFor(*e);
 }
 
 }  // namespace GF::test

@@ -13,6 +13,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/template.hpp"
 #include "engine/nav/nav_graph.hpp"
+#include "ground_rules.hpp"
 #include "scene_rules.hpp"
 #include "scene_tools.hpp"
 #include "simulation/campus/map_point.hpp"
@@ -231,6 +232,15 @@ class Checker {
     for (int p : pieces) CheckPiece(p);
   }
 
+  // The 1-based line of the Equipment.txt row of that name; 0 when it cannot be read.
+  static int EquipmentLine(const std::string& name) {
+    std::ifstream in(GF::DataTableManager::Instance().ContentRoot() / "DataTables" / "Equipment.txt");
+    std::string line;
+    for (int i = 1; std::getline(in, line); ++i)
+      if (line.find("\t" + name + "\t") != std::string::npos) return i;
+    return 0;
+  }
+
   void CheckPiece(int p) {
     const Node& n = nodes_[p];
     const std::string name = Name(p);
@@ -245,6 +255,10 @@ class Checker {
       Fail(n.path, "no row of Equipment.txt is named " + name);
       return;
     }
+    if ((Has(p, "SubjectOne_Computer") || Has(p, "SubjectFour_Computer") || Has(p, "Moto_Moto")) &&
+        (row->StudentPos().empty() || row->StudentRotate().empty()))
+      Fail(n.path, "DataTables/Equipment.txt line " + std::to_string(EquipmentLine(name)) + ": row " + name +
+                       " has no StudentPos or StudentRotate, which its station needs");
     const size_t levels = row->LevelProperty().Propertys.size();
     if (n.children.size() < levels) {
       Fail(n.path, "has " + std::to_string(n.children.size()) + " models for " + std::to_string(levels) + " levels");
@@ -516,6 +530,8 @@ std::vector<std::string> CheckBundles(const std::filesystem::path& bundleRoot) {
         std::string want = "Staff";
         if (n.starts_with(kReceptionistPrefix)) want = "Receptionist";
         if (n.starts_with(kSaleManPrefix)) want = "SaleMan";
+        for (const CoachTemplateRow& c : kCoachTemplates)
+          if (n.starts_with(c.prefix)) want = std::string(c.component);
         bool hasType = false, hasCollider = false, figure = false;
         std::vector<std::string> clips;
         for (const Json& c : ArrayAt(*t, "components")) {

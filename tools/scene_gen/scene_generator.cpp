@@ -13,6 +13,8 @@
 #include "engine/core/math.hpp"
 #include "game/register_components.hpp"
 #include "simulation/facilities/facility_rows.hpp"
+#include "grounds/common/ground_table.hpp"
+#include "ground_rules.hpp"
 #include "scene_rules.hpp"
 #include "scene_tools.hpp"
 
@@ -259,6 +261,7 @@ Json Shell(const Json& b, const std::string& row, const Footprint& f) {
       c["type"] = std::string(fr.component);
       AddComponent(go, std::move(c));
     }
+  if (const GF::GroundRow* ground = GF::GroundOfBuilding(row); ground && IsBuiltGround(ground->ground)) AddComponent(go, Json{{"type", std::string(ground->ground)}});
   AddChild(go, std::move(unbuilt));
   AddChild(go, std::move(built));
   return go;
@@ -306,6 +309,24 @@ std::vector<Vec3> PiecePoses(const Json& spec, int count, const std::string& wha
   return out;
 }
 
+// A bike model's seat bones, turned and scaled so that the rider's seat pose under the second
+// bone puts it upright on the saddle, and the clips of a ride.
+void AddBikeRig(Json& model) {
+  const eng::Quat seat = eng::Quat::Euler(77.6f, 13.8f, 97.36f);
+  const eng::Quat bone = seat.Inverse();
+  const Vec3 local = bone * (Vec3{-3, 173, -43} * 0.01f);
+  Json b1 = Obj(std::string(kBikeBone1), {}, kModelLayer);
+  Json b3 = Obj(std::string(kBikeBone3), Vec3{0, kBikeSeatHeight, 0} - local, kModelLayer);
+  const Vec3 e = bone.EulerAngles();
+  b3["transform"]["rotation"] = V(R3(e.x), R3(e.y), R3(e.z));
+  b3["transform"]["scale"] = V(0.01, 0.01, 0.01);
+  AddChild(b1, std::move(b3));
+  AddChild(model, std::move(b1));
+  Json clips = Json::array();
+  for (const RideClip& c : kRideClips) clips.push_back(Json{{"name", std::string(c.name)}, {"length", c.length}, {"loop", false}});
+  AddComponent(model, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
+}
+
 Json Piece(const std::string& name, Vec3 pose) {
   const GF::DREquipment* row = EquipmentRow(name);
   if (!row) throw GenError{"no equipment row " + name};
@@ -322,7 +343,13 @@ Json Piece(const std::string& name, Vec3 pose) {
       c["type"] = std::string(f.component);
       AddComponent(go, std::move(c));
     }
-  for (int k = 1; k <= levels; ++k) AddChild(go, LevelModel(kind, k, stove));
+  for (const GroundPieceRow& g : kGroundPieces)
+    if (g.equipment == name) AddComponent(go, Json{{"type", std::string(g.component)}});
+  for (int k = 1; k <= levels; ++k) {
+    Json model = LevelModel(kind, k, stove);
+    if (name == kBikePiece) AddBikeRig(model);
+    AddChild(go, std::move(model));
+  }
   return go;
 }
 
@@ -388,6 +415,33 @@ void AddWalkTargets(NavBuild& nav, int wayIn, const std::vector<std::pair<std::s
       for (const Vec3& t : targets) nav.Edge(wayIn, nav.Add(t, kInside));
       break;
     }
+}
+
+// The grounds' walk targets on the facility graph: each computer's approach point hangs on its
+// ground's way in; each bike's approach and walk-off points are reached from every way out, idle
+// point and birth point of the map, since a student chooses the bikes wherever it stands.
+void GroundWalks(NavBuild& nav, int mapIndex, const std::map<std::string, std::vector<Vec3>>& stations,
+                 const std::map<std::string, std::pair<int, int>>& ways, const Json& points) {
+  for (const auto& [building, at] : stations) {
+    const GF::GroundRow* g = GF::FindGround(GF::GroundOfBuilding(building)->ground, mapIndex + 1);
+    if (!g) continue;
+    if (g->points) {
+      auto way = ways.find(std::string(g->pointsName));
+      if (way == ways.end()) continue;
+      for (const Vec3& p : at) nav.Edge(way->second.first, nav.Add(p + g->approach, kInside));
+      continue;
+    }
+    std::vector<int> from;
+    for (const auto& [field, io] : ways) from.push_back(io.second);
+    for (const char* field : {"AIPos", "BornPos"})
+      if (points.contains(field) && points[field].is_array())
+        for (const Json& p : points[field]) from.push_back(nav.Add(ReadXZ(p, field), kInside));
+    for (const Vec3& p : at) {
+      const int foot = nav.Add(p + g->approach, kInside);
+      nav.Edge(foot, nav.Add(p + g->approach + Vec3{0, 0, 5}, kInside));
+      for (int f : from) nav.Edge(f, foot);
+    }
+  }
 }
 
 Footprint FootprintOf(const Json& b) {
@@ -538,6 +592,7 @@ Json BuildScene(const Json& src) {
   std::map<std::string, Footprint> feet;
   std::map<std::string, std::vector<Vec3>> walkTargets;  // per anchor list
   std::map<std::string, std::vector<std::pair<std::string, Vec3>>> piecesAt;  // per building: name, world x, z and yaw
+  std::map<std::string, std::vector<Vec3>> stations;  // a ground building's station positions
   for (const Json& b : src.at("buildings")) {
     const std::string row = b.at("row").get<std::string>();
     const GF::DRBuilding* data = BuildingRow(row);
@@ -558,6 +613,8 @@ Json BuildScene(const Json& src) {
       if (!counts.count(it.key())) throw GenError{row + ": " + it.key() + " is not in the row's equipment"};
     for (const auto& e : data->Equipment().Equipments) {
       const Vec3 pose = poses[e.Id][used[e.Id]++];
+      if (const GF::GroundRow* g = GF::GroundOfBuilding(row); g && IsBuiltGround(g->ground) && e.Id.ends_with(g->ground == "Moto" ? "_motuo" : "_diannao"))
+        stations[row].push_back(f.at + Vec3{pose.x, 0, pose.z});
       AddChild(shell["children"][1], Piece(e.Id, pose));
       WalkTargets(row, e.Id, f.at + Vec3{pose.x, 0, pose.z}, mapIndex, walkTargets);
       piecesAt[row].push_back({e.Id, f.at + Vec3{pose.x, pose.y, pose.z}});  // y: the yaw
@@ -581,6 +638,7 @@ Json BuildScene(const Json& src) {
     }
   }
   const Json points = src.at("points");
+  std::map<std::string, std::pair<int, int>> ways;  // a facility list's way in and way out nodes
   for (auto it = points.begin(); it != points.end(); ++it) {
     const std::string field = it.key();
     const Json& spec = it.value();
@@ -621,6 +679,7 @@ Json BuildScene(const Json& src) {
     }
     if (IsFacilityList(field) && pts.size() >= 2) {
       const int in = nav.Add(pts[0], kJunction), out = nav.Add(pts[1], kJunction);
+      ways[field] = {in, out};
       nav.JoinNearest(in, kOutdoor);
       nav.JoinNearest(out, kOutdoor);
       nav.Edge(in, out);
@@ -637,6 +696,7 @@ Json BuildScene(const Json& src) {
     }
     for (const Vec3& p : pts) nav.JoinNearest(nav.Add(p, kOutdoor), kOutdoor);
   }
+  GroundWalks(nav, mapIndex, stations, ways, points);
   mp["NpcNode"] = "../NpcNode";
   mp["StudentNode"] = "../StudentNode";
   mp["TemporaryStudentNode"] = "../TemporaryStudentNode";
@@ -677,6 +737,9 @@ Json StaffTemplate(const std::string& name) {
   std::string type = "Staff";
   if (name.starts_with(kReceptionistPrefix)) type = "Receptionist";
   if (name.starts_with(kSaleManPrefix)) type = "SaleMan";
+  bool coach = false;
+  for (const CoachTemplateRow& c : kCoachTemplates)
+    if (name.starts_with(c.prefix)) type = std::string(c.component), coach = true;
   Json root = Obj(name, {}, kModelLayer);
   root["transform"]["scale"] = V(0.01, 0.01, 0.01);
   AddComponent(root, Json{{"type", type}});
@@ -686,6 +749,8 @@ Json StaffTemplate(const std::string& name) {
   clips.push_back(Clip("sitidle1", 3.0, true));
   if (type == "Receptionist") clips.push_back(Clip("usepc2", 2.0, true));
   if (type == "SaleMan") clips.push_back(Clip("usesomething", 2.0, true));
+  if (coach)
+    for (std::string_view c : kCoachClips) clips.push_back(Clip(std::string(c), 1.0, true));
   AddComponent(root, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
   AddComponent(root, Json{{"type", "CapsuleCollider"}, {"radius", 30}, {"height", 170}, {"center", V(0, 85, 0)}});
   // Coats by trade, so staff read apart from students.

@@ -57,7 +57,7 @@ void Facility::Start() {
   Collect();
   if (data) {
     data->QueueUpData.clear();
-    if (MapPoint* mp = MapPoint::Instance) {
+    if (MapPoint* mp = MapPoint::Instance; mp && desc.points) {
       const MapPoint::Points& list = mp->*desc.points;
       for (size_t i = 2; i < list.size(); ++i) data->QueueUpData.push_back({list[i], nullptr});
     }
@@ -125,6 +125,7 @@ void Facility::Do(Student& student) {
 }
 
 bool Facility::Place(Student& student) {
+  if (GroundTest(student)) return true;
   if (StationTest(student)) return true;
   if (desc.HasSeats() && SeatStep(student)) return true;
   if (desc.HasQueue() && QueueingStep(student)) return true;
@@ -179,7 +180,7 @@ void Facility::QueueUp(Student& student) {
   if (!Guard(&student)) return Abandon(&student, nullptr);
   student.StopMove({0, desc.queueFacingY[static_cast<size_t>(MapIndex())], 0});
   student.ChangeState(desc.queueState);
-  student.Delay2ShowToast(5, desc.queueBubble);
+  student.Delay2ShowToast(5, BubbleArgument(student));
   ReCheck(student);
 }
 
@@ -190,6 +191,7 @@ void Facility::ReCheck(Student& student) {
 }
 
 void Facility::RetryWaiting() {
+  std::erase_if(_queueStudents, [](const eng::Ref<Student>& r) { return !r; });
   // A pass walks a copy, so placing never changes the list it walks; a pass started inside
   // another (a placement that notifies) takes a copy of its own.
   auto pass = [&](const std::vector<eng::Ref<Student>>& list) {
@@ -256,6 +258,8 @@ void Facility::HandleNotification(const MVC::INotification& n) {
     RetryWaiting();
   } else if (n.Name() == MSG::ReCheck) {
     if (Student* s = body ? body->GetLive() : nullptr) ReCheck(*s);
+  } else if (RetriesOn(n.Name())) {
+    RetryWaiting();
   }
 }
 
@@ -454,7 +458,7 @@ void FacilityStation::RunStep(CompletionStep step, Student& student) {
       if (f) f->Leave(student);
       return;
     case CompletionStep::Bubble:
-      student.Delay2ShowToast(0, f ? f->desc.queueBubble : 34);
+      student.Delay2ShowToast(0, f ? f->BubbleArgument(student) : 34);
       return;
     case CompletionStep::PayOut:
       student.PlayMoneyEffect(GetGain(student));

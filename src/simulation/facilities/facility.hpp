@@ -5,6 +5,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,13 @@ class Facility : public ComponentEx {
   virtual void OnAbandoned(Student* student);
   // The leave completion step (default: the way-out state).
   virtual void Leave(Student& student);
+  // The ground variant: runs before the station test; true when it dealt with the student itself
+  // (a study ground without its coach sends it away), which counts as placed.
+  virtual bool GroundTest(Student&) { return false; }
+  // What the queue callback and the bubble completion step ask to show (default: the row's bubble).
+  virtual int BubbleArgument(const Student&) const { return desc.queueBubble; }
+  // Further notifications on which the waiting are retried (a repaired car, a free road).
+  virtual bool RetriesOn(std::string_view) const { return false; }
 
   std::vector<std::string> ListNotificationInterests() override;
   void HandleNotification(const MVC::INotification& notification) override;
