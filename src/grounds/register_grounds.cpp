@@ -5,6 +5,7 @@
 #include "grounds/computers/study_ground.hpp"
 #include "grounds/machines/cabinets.hpp"
 #include "grounds/machines/machine_ground.hpp"
+#include "grounds/machines/practical_ground.hpp"
 #include "grounds/motorcycle/moto.hpp"
 
 namespace GF {
@@ -36,6 +37,9 @@ void RegisterGroundsComponents() {
   r.Register<ZhangzaijiEvent>("ZhangzaijiEvent");
   r.Register<S3_Gongjugui>("S3_Gongjugui");
   r.Register<S3Staff>("S3Staff");
+  r.Register<S3SC>("S3SC");
+  r.Register<Shicao_che>("Shicao_che");
+  r.Register<ShicaoEvent>("ShicaoEvent");
 }
 
 }  // namespace GF

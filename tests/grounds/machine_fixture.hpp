@@ -11,6 +11,7 @@
 #include "framework/media/asset_manager.hpp"
 #include "grounds/machines/cabinets.hpp"
 #include "grounds/machines/machine_ground.hpp"
+#include "grounds/machines/practical_ground.hpp"
 #include "ground_fixture.hpp"
 
 namespace GF::groundtest {
@@ -141,8 +142,42 @@ class MachineGroundTest : public GroundTest {
     return g;
   }
 
+  // The practical ground: vehicles of the given types (YLJ, WJJ, ZTC, ZZJ by default) at level 1,
+  // each with a 36 s "shicao" model and its receiver, places, one cabinet with patrol points.
+  S3SC* BuildPractical(int places, std::vector<CarType> types = {CarType::YLJ, CarType::WJJ, CarType::ZTC, CarType::ZZJ},
+                       int seconds = 15) {
+    MachineRow(seconds);
+    Shell(kGrounds[10], places);
+    std::vector<eng::Vec3> spokes;
+    cars.clear();
+    models.clear();
+    for (size_t i = 0; i < types.size(); ++i) {
+      Shicao_che* c = Piece<Shicao_che>("car" + std::to_string(i), machineRow, {-8.0f * static_cast<float>(i), 0, kMachineZ});
+      c->Offset = {0, 0.35f, 4};
+      eng::GameObject* model = Model<ShicaoEvent>(c, "shicao", 36, true);
+      c->m_CarType = types[i];
+      model->GetComponent<ShicaoEvent>()->m_CarType = types[i];
+      models.push_back(model);
+      Eq(c)->ObjCur = model;
+      cars.push_back(c);
+      spokes.push_back(c->transform().Position() + c->Offset);
+    }
+    cabinet = Piece<S3_Gongjugui>("gongjugui", cabinetRow, {12, 0, kCabinetZ});
+    for (Shicao_che* c : cars) Eq(c)->SetLinkData(*Eq(cabinet));
+    Spokes(spokes);
+    S3SC* g = ground->AddComponent<S3SC>();
+    practical = g;
+    world->Step(1.0 / 30);
+    return g;
+  }
+
   S3Staff* Instructor(eng::Component* piece, std::vector<Buff> buffs = {}, const char* name = "zhidaoyuan1_1") {
     S3Staff* s = Hire<S3Staff>(piece, std::move(buffs), name);
+    eng::AnimationClip command2;
+    command2.name = "command2";
+    command2.length = 1;
+    command2.loop = true;
+    s->GetComponent<eng::Animation>()->AddClip(command2);
     s->transform().SetLocalPosition({0, 0, 1});
     s->transform().SetLocalEulerAngles({0, 180, 0});
     return s;
@@ -155,6 +190,8 @@ class MachineGroundTest : public GroundTest {
   std::vector<eng::GameObject*> models;
   S3_Gongjugui* cabinet = nullptr;
   MachineGround* machineGround = nullptr;
+  std::vector<Shicao_che*> cars;
+  S3SC* practical = nullptr;
 };
 
 }  // namespace GF::groundtest
