@@ -459,6 +459,7 @@ std::vector<std::string> CheckBundles(const std::filesystem::path& bundleRoot) {
         std::string want = "Staff";
         if (n.starts_with(kReceptionistPrefix)) want = "Receptionist";
         if (n.starts_with(kSaleManPrefix)) want = "SaleMan";
+        if (n.starts_with(kInstructorPrefix)) want = "S3Staff";
         bool hasType = false, hasCollider = false, figure = false;
         std::vector<std::string> clips;
         for (const Json& c : ArrayAt(*t, "components")) {
