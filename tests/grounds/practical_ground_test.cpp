@@ -161,6 +161,20 @@ TEST_F(PracticalTest, AVehicleCountsOnlyItsOwnMemberAndAGroundWithoutFourFormsNo
   EXPECT_FALSE(practical->_isWork);
 }
 
+TEST_F(PracticalTest, AMachineKindOutsideTheFourIsALoadErrorNamingFileAndObject) {
+  for (const char* value : {"7", "-1", "\"DIGGER\""}) {
+    SCOPED_TRACE(value);
+    const std::string text = std::string(R"({"name": "car", "components": [{"type": "Shicao_che", "m_CarType": )") + value +
+                             "}]}";
+    eng::TemplateError err;
+    auto t = eng::Template::Parse(text, "Scenes/Map3.json", &err);
+    const bool made = t && eng::Instantiate(*t, nullptr, &err, true);
+    EXPECT_FALSE(made);
+    EXPECT_NE(err.What().find("Scenes/Map3.json"), std::string::npos) << err.What();
+    EXPECT_NE(err.What().find("m_CarType"), std::string::npos) << err.What();
+  }
+}
+
 TEST_F(PracticalTest, AnIdleLevelUpShowsTheDustOnTheNewModel) {
   BuildPractical(1);
   eng::GameObject* next = Model<ShicaoEvent>(cars[0], "shicao", 36, false);
