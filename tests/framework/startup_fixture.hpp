@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/tables/data_table_manager.hpp"
+#include "engine/anim/animation.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/template.hpp"
@@ -100,7 +101,11 @@ class StartupTest : public ::testing::Test {
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     eng::RegisterPlatformComponents();
-    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain"})
+    eng::RegisterAnimComponents();
+    for (const char* type : {"Map", "Building", "Equipment", "EftContral", "GameManager", "MapPoint", "CameraControl", "Fountain",
+                             "S3YLJ", "S3WJJ", "S3ZTC", "S3ZZJ", "S3SC", "Yaluji_Yaluji", "Wajueji_Wajueji",
+                             "Zhangtuche_ZhangtuChe", "Zhangzaiji_Zhuangzaiji", "Shicao_che", "S3_Gongjugui", "YalujiEvent",
+                             "WajuejiEvent", "ZhangtucheEvent", "ZhangzaijiEvent", "ShicaoEvent"})
       if (!r.Has(type))
         r.Register(type, [](const eng::Json&) -> std::unique_ptr<eng::Component> { return std::make_unique<MapSceneStandIn>(); },
                    typeid(MapSceneStandIn));
