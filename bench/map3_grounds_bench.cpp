@@ -1,6 +1,7 @@
 // CPU cost of map 3's practice grounds in play: the shipped map headless, every building bought
 // to its top level and staffed (ten instructors at the five grounds' cabinets), seventy students
-// choosing, walking and training. Timed are the frames after the set-up, per game second.
+// choosing, walking and training. Timed are the frames after the set-up, per game second. And one
+// machine completion's handling with 30 students listed and 10 of them queued, no machine free.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/nav/nav_agent.hpp"
+#include "engine/nav/navigation.hpp"
+#include "engine/platform/stored_settings.hpp"
+#include "game/register_components.hpp"
+#include "grounds/machines/machine_ground.hpp"
 #include "engine/platform/main_thread_queue.hpp"
 #include "engine/platform/settings_store.hpp"
 #include "framework/hub/facade.hpp"
@@ -123,5 +128,72 @@ void BM_Map3GroundsGameSecond(benchmark::State& state) {
   std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_Map3GroundsGameSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A roller ground with three busy machines and ten queue places on a small graph; 30 students
+// listed, the first ten holding the places in the queue state.
+struct BusyRollerGround {
+  eng::World world;
+  GF::DREquipment row;
+  GF::S3YLJ* ground = nullptr;
+  GF::Building* building = nullptr;
+  BusyRollerGround() {
+    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
+    GF::RegisterAllComponentTypes();
+    auto g = std::make_shared<eng::NavGraph>();
+    for (int i = 0; i < 12; ++i) g->AddNode(i + 1, {static_cast<float>(i), 0, 0}, 3);
+    for (int i = 1; i < 12; ++i) g->AddEdge(i, i + 1);
+    world.Service<eng::NavigationService>().SetGraph("Launcher", g);
+    eng::Json children = eng::Json::array();
+    for (int i = 0; i < 12; ++i)
+      children.push_back({{"name", "R" + std::to_string(i)}, {"transform", {{"position", {static_cast<float>(i), 0, 0}}}}});
+    eng::Json mp = {{"name", "MapPoint"},
+                    {"components", eng::Json::array({{{"type", "MapPoint"}, {"RoadRollerPos", "RoadRollerPos"}}})},
+                    {"children", eng::Json::array({{{"name", "RoadRollerPos"}, {"children", children}}})}};
+    eng::Template t(std::make_shared<eng::Json>(mp), "bench_points.json");
+    eng::Instantiate(t, nullptr, nullptr, true);
+    world.CreateObject("GameManager")->AddComponent<GF::GameManager>();
+    row.ParseDataRow("\t45\tM3yalujichangdi_yaluji\tr\t5\tt#d\t10,0.35,0\t0,0,0\t\t0,0,0\t0,0,0\tidle1#idle2\t0\t\t\t\t5#8#14\t3000\t"
+                     "5:45+8:15+14:15",
+                     {});
+    eng::GameObject* go = world.CreateObject("M3yalujichangdi");
+    building = go->AddComponent<GF::Building>();
+    for (int i = 0; i < 3; ++i) {
+      eng::GameObject* m = world.CreateObject("yaluji" + std::to_string(i), &go->transform());
+      GF::Equipment* e = m->AddComponent<GF::Equipment>();
+      e->Data = &row;
+      e->Level = 1;
+      e->IsWork = true;
+      e->m_Building = building;
+      building->Equipments.emplace_back(e);
+      m->AddComponent<GF::Yaluji_Yaluji>();
+    }
+    ground = go->AddComponent<GF::S3YLJ>();
+    world.RunFrames(2);
+    for (int i = 0; i < 30; ++i) {
+      eng::GameObject* s = world.CreateObject("xueyuannan1_1");
+      s->transform().SetPosition({static_cast<float>(i % 12), 0, 0});
+      s->AddComponent<eng::NavAgent>();
+      GF::Student* st = s->AddComponent<GF::Student>();
+      GF::StudentData d("xueyuannan1_1");
+      d.curState = static_cast<int>(i < 10 ? GF::State::YLJ_QueueUp : GF::State::Go2Idle);
+      st->InitData(d);
+      if (i < 10) building->QueueUpData[static_cast<size_t>(i)].student = st;
+      ground->_queueStudents.emplace_back(st);
+    }
+    world.RunFrames(2);
+  }
+};
+
+void BM_MachineCompletion30Listed10Queued(benchmark::State& state) {
+  eng::Log::SetMinLevel(eng::LogLevel::Error);
+  BusyRollerGround g;
+  for (auto _ : state) g.ground->Completed(nullptr);
+  int queued = 0;
+  for (const eng::Ref<GF::Student>& s : g.ground->_queueStudents)
+    if (s && s->curState == GF::State::YLJ_QueueUp) ++queued;
+  state.counters["listed"] = static_cast<double>(g.ground->_queueStudents.size());
+  state.counters["queued"] = queued;
+}
+BENCHMARK(BM_MachineCompletion30Listed10Queued)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
