@@ -162,6 +162,42 @@ TEST_F(Scenes, TheValidatorNamesFileAndObjectOnAWrongCountOrderOrPath) {
   EXPECT_TRUE(unreached);
 }
 
+TEST_F(Scenes, TheValidatorNamesAVehicleModelWithoutItsWorkClipAndAPracticalGroundWithoutFour) {
+  const struct {
+    const char* what;
+    std::function<void(Json& root)> breakIt;
+    std::string expected;
+  } cases[] = {
+      {"a roller model without its clip",
+       [](Json& r) {
+         Json& roller = Child(Child(Child(Child(r, "Buildings"), "M3yalujichangdi"), "built"), "M3yalujichangdi_yaluji");
+         for (Json& c : roller["children"][0]["components"])
+           if (c["type"] == "Animation") c["clips"] = Json::array();
+       },
+       "Map3.json: object 'Map3/Buildings/M3yalujichangdi/built/M3yalujichangdi_yaluji/level1': needs the work clip "
+       "'yaluji_yalu'"},
+      {"three practical vehicles",
+       [](Json& r) {
+         Json& kids = Child(Child(Child(r, "Buildings"), "M3shicaochangdi"), "built")["children"];
+         for (size_t i = 0; i < kids.size(); ++i)
+           if (kids[i]["name"] == "M3shicaochangdi_shicaoche") {
+             kids.erase(i);
+             break;
+           }
+       },
+       "Map3.json: object 'Map3/Buildings/M3shicaochangdi': 3 practical vehicles; the ground needs exactly 4"},
+  };
+  const Json good = Scene(2);
+  for (const auto& c : cases) {
+    Json scene = good;
+    c.breakIt(scene["objects"][0]);
+    const auto errors = scenes::CheckScene(scene, "Map3.json", 2);
+    bool found = false;
+    for (const std::string& e : errors) found = found || e.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << c.what << "\n" << testing::PrintToString(errors);
+  }
+}
+
 TEST_F(Scenes, EachMapLoadsWithoutReferenceOrDataErrors) {
   for (int i = 0; i < scenes::kMapCount; ++i) {
     eng::StoredSettings::Install(eng::SettingsStore::InMemory());

@@ -157,9 +157,10 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
       if (e && !e->Staff) e->Staff = world.CreateObject("staff")->AddComponent<Staff>();
     EXPECT_EQ(GameManager::Instance->GetStarCount(), stars) << "the bonus stays the same";
     lastMoney = GameManager::Instance->Money();
-    minGain = DiningHall::Instance->data->MinGain + Toilet::Instance->data->MinGain;
-    if (Shop::Instance) minGain += Shop::Instance->data->MinGain;
-    if (Medical::Instance) minGain += Medical::Instance->data->MinGain;
+    // Every pay-out lands in the income of the building that served (service or ground).
+    minGain = 0;
+    for (const eng::Ref<Building>& b : Map::Instance->Buildings)
+      if (b) minGain += b->MinGain;
     for (const eng::Ref<Student>& r : students)
       if (const Student* s = r.GetLive()) gains[s] = s->data.Gain;
     // Nothing held twice, each kind of hold on its own.

@@ -1,7 +1,8 @@
 // Students on each shipped map, headless through the whole game with every building bought and no
 // facility taking them yet (each way in falls back to a new choice): ten students made at birth
 // points choose, walk and pause for ten game minutes. Every member of the map's chain is chosen,
-// no path fails and nobody stays in one state for more than three minutes; a fresh map 2, with
+// no path fails and nobody stays in one state for more than three minutes (but for the wait for a
+// practical group, which has no time-out); a fresh map 2, with
 // nothing of its chain built, keeps its students going between idle points.
 #include <gtest/gtest.h>
 
@@ -112,7 +113,8 @@ class StudentRun : public ::testing::TestWithParam<int>, public MapRunFixture {
             ++out.choices;
           }
           since[i] = {s->curState, now};
-        } else if (now - since[i].second > out.longestState) {
+        } else if (s->curState != State::SC_QueueUp && now - since[i].second > out.longestState) {
+          // The practical ground's wait for a group of four has no time-out.
           out.longestState = now - since[i].second;
           out.longestWhat = std::string(RowOf(s->curState).name);
         }

@@ -69,6 +69,7 @@ class Checker {
     CheckNavigation();
     CheckGameManager();
     CheckCamera();
+    CheckVehicles();
     return errors_;
   }
 
@@ -124,6 +125,35 @@ class Checker {
   bool WorldScaleOne(int i) const {
     const Vec3 s = nodes_[i].scale;
     return std::fabs(s.x - 1) < 1e-4f && std::fabs(s.y - 1) < 1e-4f && std::fabs(s.z - 1) < 1e-4f;
+  }
+
+  // Every model of a clip-playing vehicle has its work clip on its first animation; a practical
+  // ground holds exactly four vehicles.
+  void CheckVehicles() {
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const int id = static_cast<int>(i);
+      for (const VehicleModelRow& v : kVehicleModels) {
+        if (Name(id) != v.equipment) continue;
+        for (int model : nodes_[i].children) {
+          const Json* anim = Component(model, "Animation");
+          bool found = false;
+          if (anim)
+            for (const Json& clip : ArrayAt(*anim, "clips")) found = found || clip.value("name", "") == v.clip;
+          if (!found) Fail(nodes_[model].path, "needs the work clip '" + std::string(v.clip) + "' on its animation");
+        }
+      }
+      if (Has(id, "S3SC")) {
+        int cars = 0;
+        std::vector<int> stack(nodes_[i].children.begin(), nodes_[i].children.end());
+        while (!stack.empty()) {
+          const int n = stack.back();
+          stack.pop_back();
+          if (Has(n, "Shicao_che")) ++cars;
+          stack.insert(stack.end(), nodes_[n].children.begin(), nodes_[n].children.end());
+        }
+        if (cars != 4) Fail(nodes_[i].path, std::to_string(cars) + " practical vehicles; the ground needs exactly 4");
+      }
+    }
   }
 
   void CheckComponents(int i) {
@@ -532,6 +562,7 @@ std::vector<std::string> CheckBundles(const std::filesystem::path& bundleRoot) {
         if (n.starts_with(kSaleManPrefix)) want = "SaleMan";
         for (const CoachTemplateRow& c : kCoachTemplates)
           if (n.starts_with(c.prefix)) want = std::string(c.component);
+        if (n.starts_with(kInstructorPrefix)) want = "S3Staff";
         bool hasType = false, hasCollider = false, figure = false;
         std::vector<std::string> clips;
         for (const Json& c : ArrayAt(*t, "components")) {

@@ -327,7 +327,23 @@ void AddBikeRig(Json& model) {
   AddComponent(model, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
 }
 
-Json Piece(const std::string& name, Vec3 pose) {
+const VehicleModelRow* VehicleModelOf(std::string_view equipment) {
+  for (const VehicleModelRow& v : kVehicleModels)
+    if (v.equipment == equipment) return &v;
+  return nullptr;
+}
+
+// A vehicle's level model plays its work clip; its receiver hears the clip's events.
+void AddVehicleClip(Json& model, const VehicleModelRow& v, int index) {
+  AddComponent(model, Json{{"type", "Animation"},
+                           {"clips", Json::array({Json{{"name", std::string(v.clip)}, {"length", v.clipLength}, {"loop", false}}})}});
+  Json receiver = eng::ParseJson(v.receiverFieldsJson);
+  receiver["type"] = std::string(v.receiver);
+  if (v.carTypeByIndex) receiver["m_CarType"] = std::string(kCarTypes[static_cast<size_t>(index) % kCarTypes.size()]);
+  AddComponent(model, std::move(receiver));
+}
+
+Json Piece(const std::string& name, Vec3 pose, int index) {
   const GF::DREquipment* row = EquipmentRow(name);
   if (!row) throw GenError{"no equipment row " + name};
   const int levels = static_cast<int>(row->LevelProperty().Propertys.size());
@@ -341,13 +357,17 @@ Json Piece(const std::string& name, Vec3 pose) {
     if (f.equipment == name) {
       Json c = eng::ParseJson(f.fieldsJson);
       c["type"] = std::string(f.component);
+      const VehicleModelRow* v = VehicleModelOf(name);
+      if (v && v->carTypeByIndex) c["m_CarType"] = std::string(kCarTypes[static_cast<size_t>(index) % kCarTypes.size()]);
       AddComponent(go, std::move(c));
     }
   for (const GroundPieceRow& g : kGroundPieces)
     if (g.equipment == name) AddComponent(go, Json{{"type", std::string(g.component)}});
+  const VehicleModelRow* vehicle = VehicleModelOf(name);
   for (int k = 1; k <= levels; ++k) {
     Json model = LevelModel(kind, k, stove);
     if (name == kBikePiece) AddBikeRig(model);
+    if (vehicle) AddVehicleClip(model, *vehicle, index);
     AddChild(go, std::move(model));
   }
   return go;
@@ -593,6 +613,7 @@ Json BuildScene(const Json& src) {
   std::map<std::string, std::vector<Vec3>> walkTargets;  // per anchor list
   std::map<std::string, std::vector<std::pair<std::string, Vec3>>> piecesAt;  // per building: name, world x, z and yaw
   std::map<std::string, std::vector<Vec3>> stations;  // a ground building's station positions
+  std::map<std::string, std::vector<Vec3>> useTargets;  // per ground building, its vehicles' use points
   for (const Json& b : src.at("buildings")) {
     const std::string row = b.at("row").get<std::string>();
     const GF::DRBuilding* data = BuildingRow(row);
@@ -612,13 +633,27 @@ Json BuildScene(const Json& src) {
     for (auto it = pieces.begin(); it != pieces.end(); ++it)
       if (!counts.count(it.key())) throw GenError{row + ": " + it.key() + " is not in the row's equipment"};
     for (const auto& e : data->Equipment().Equipments) {
-      const Vec3 pose = poses[e.Id][used[e.Id]++];
+      const int index = used[e.Id]++;
+      const Vec3 pose = poses[e.Id][static_cast<size_t>(index)];
       if (const GF::GroundRow* g = GF::GroundOfBuilding(row); g && IsBuiltGround(g->ground) && e.Id.ends_with(g->ground == "Moto" ? "_motuo" : "_diannao"))
         stations[row].push_back(f.at + Vec3{pose.x, 0, pose.z});
-      AddChild(shell["children"][1], Piece(e.Id, pose));
+      AddChild(shell["children"][1], Piece(e.Id, pose, index));
       WalkTargets(row, e.Id, f.at + Vec3{pose.x, 0, pose.z}, mapIndex, walkTargets);
       piecesAt[row].push_back({e.Id, f.at + Vec3{pose.x, pose.y, pose.z}});  // y: the yaw
+      if (const VehicleModelRow* v = VehicleModelOf(e.Id))
+        if (const GF::GroundRow* g = GF::GroundOfBuilding(row)) {
+          Vec3 use{f.at.x + pose.x + g->approach.x, 0, f.at.z + pose.z + (v->useZ != 0 ? v->useZ : g->approach.z)};
+          useTargets[row].push_back(use);
+        }
     }
+    for (const GroundBuildingRow& g : kGroundBuildings)
+      if (g.building == row) {
+        AddComponent(shell, Json{{"type", std::string(g.component)}});
+        Json patrol = Obj("xunluo", {});
+        int i = 0;
+        for (const auto& p : g.patrol) AddChild(patrol, Obj("xunluo" + std::to_string(i++), {p[0], 0, p[1]}));
+        AddChild(shell["children"][1], std::move(patrol));
+      }
     AddChild(buildings, std::move(shell));
   }
 
@@ -692,6 +727,10 @@ Json BuildScene(const Json& src) {
         prev = id;
       }
       if (spec.is_object()) AddWalkTargets(nav, in, piecesAt[spec.at("at").get<std::string>()], mapIndex);
+      // A ground's use points hang on its way in.
+      for (const auto& [building, targets] : useTargets)
+        if (const GF::GroundRow* g = GF::GroundOfBuilding(building); g && g->pointsName == field)
+          for (const Vec3& t : targets) nav.Edge(in, nav.Add(t, kInside));
       continue;
     }
     for (const Vec3& p : pts) nav.JoinNearest(nav.Add(p, kOutdoor), kOutdoor);
@@ -740,6 +779,7 @@ Json StaffTemplate(const std::string& name) {
   bool coach = false;
   for (const CoachTemplateRow& c : kCoachTemplates)
     if (name.starts_with(c.prefix)) type = std::string(c.component), coach = true;
+  if (name.starts_with(kInstructorPrefix)) type = "S3Staff";
   Json root = Obj(name, {}, kModelLayer);
   root["transform"]["scale"] = V(0.01, 0.01, 0.01);
   AddComponent(root, Json{{"type", type}});
@@ -751,6 +791,8 @@ Json StaffTemplate(const std::string& name) {
   if (type == "SaleMan") clips.push_back(Clip("usesomething", 2.0, true));
   if (coach)
     for (std::string_view c : kCoachClips) clips.push_back(Clip(std::string(c), 1.0, true));
+  if (type == "S3Staff")
+    for (const char* c : {"walk", "teach", "command1", "command2"}) clips.push_back(Clip(c, 1.5, true));
   AddComponent(root, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
   AddComponent(root, Json{{"type", "CapsuleCollider"}, {"radius", 30}, {"height", 170}, {"center", V(0, 85, 0)}});
   // Coats by trade, so staff read apart from students.
@@ -955,6 +997,13 @@ std::map<std::string, std::string> GenerateBundles() {
     AddComponent(eft, Json{{"type", "ParticleSystemMarker"}, {"duration", 1.5}, {"playOnAwake", true},
                            {"color", "#ffd54fe0"}, {"size", size}});
     out[std::string("effect/") + name + ".json"] = Text(eft);
+  }
+  // The practice vehicles' effects, made by their clip events.
+  for (std::string_view name : kGroundEffects) {
+    Json eft = Obj(std::string(name), {});
+    AddComponent(eft, Json{{"type", "ParticleSystemMarker"}, {"duration", 2}, {"loop", true}, {"color", "#c8b08ac0"},
+                           {"size", 1.2}});
+    out["effect/" + std::string(name) + ".json"] = Text(eft);
   }
   out["other/Emoji.json"] = Text(IndicatorTemplate());
   // The rich visitor's car: a box body on wheels, facing +z.

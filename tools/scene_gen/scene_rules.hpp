@@ -102,7 +102,7 @@ struct FacilityRow {
   std::string_view component;
   std::string_view fieldsJson;  // the component's fields, a JSON object
 };
-constexpr std::array<FacilityRow, 43> kFacilities = {{
+constexpr std::array<FacilityRow, 53> kFacilities = {{
     // Registration and theory.
     {"M1baomingchu", "Registration", "{}"},
     {"M2baomingchu", "Registration", "{}"},
@@ -150,6 +150,17 @@ constexpr std::array<FacilityRow, 43> kFacilities = {{
     {"M2yiwushi_zhenzhuo", "Medical_Table", "{}"},
     {"M2yiwushi_changyi", "Medical_Chair", "{}"},
     {"M2yiwushi_bingchuang", "Medical_Bed", "{}"},
+    // Map 3's machine and practical grounds: vehicles and tool cabinets.
+    {"M3yalujichangdi_yaluji", "Yaluji_Yaluji", "{}"},
+    {"M3wajuejichangdi_wajueji", "Wajueji_Wajueji", R"({"offsetX": 4})"},
+    {"M3zhatuchechangdi_zhatuche", "Zhangtuche_ZhangtuChe", "{}"},
+    {"M3zhuangzaijichangdi_zhuangzaiji", "Zhangzaiji_Zhuangzaiji", "{}"},
+    {"M3shicaochangdi_shicaoche", "Shicao_che", R"({"Offset": [0, 0.35, 4]})"},
+    {"M3yalujichangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
+    {"M3wajuejichangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
+    {"M3zhatuchechangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
+    {"M3zhuangzaijichangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
+    {"M3shicaochangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
 }};
 
 // The passers-by and temporary students (staff row 8): their clips, and the length of "lineup".
@@ -193,6 +204,41 @@ constexpr std::array<WalkTargetRule, 10> kWalkTargets = {{
     {"yiwushi_bingchuang", WalkFrom::Bed, {}},
 }};
 constexpr std::array<float, 3> kTurnedBedApproach = {0, 0.35f, 6}, kBedApproach = {-6, 0.35f, 0};
+
+// Grounds whose component sits on the building itself, with the cabinets' patrol points (offsets
+// from the building, in a group "xunluo" beside the pieces).
+struct GroundBuildingRow {
+  std::string_view building, component;
+  std::array<std::array<float, 2>, 3> patrol;
+};
+constexpr std::array<GroundBuildingRow, 5> kGroundBuildings = {{
+    {"M3yalujichangdi", "S3YLJ", {{{-6, -3}, {0, -3.5f}, {6, -3}}}},
+    {"M3wajuejichangdi", "S3WJJ", {{{-6, -3}, {0, -3.5f}, {6, -3}}}},
+    {"M3zhatuchechangdi", "S3ZTC", {{{-6, -3}, {0, -3.5f}, {6, -3}}}},
+    {"M3zhuangzaijichangdi", "S3ZZJ", {{{-6, -3}, {0, -3.5f}, {6, -3}}}},
+    {"M3shicaochangdi", "S3SC", {{{-12, -4}, {0, -4.5f}, {12, -4}}}},
+}};
+
+// Vehicles whose level models play a work clip: the clip, one length across the levels, the
+// receiver of its events on the model and the receiver's fields; the practical vehicles take their
+// machine kind from their place among the pieces (kCarTypes), on the piece and on its receivers.
+struct VehicleModelRow {
+  std::string_view equipment, clip;
+  double clipLength;
+  std::string_view receiver, receiverFieldsJson;
+  bool carTypeByIndex;
+  float useZ;  // the use point's offset along z where the piece gives it (offsetX, Offset); else 0
+};
+constexpr std::array<VehicleModelRow, 5> kVehicleModels = {{
+    {"M3yalujichangdi_yaluji", "yaluji_yalu", 36, "YalujiEvent", "{}", false, 0},
+    {"M3wajuejichangdi_wajueji", "wajueji_watu", 36, "WajuejiEvent", R"({"EftNode": "cheshen"})", false, 4},
+    {"M3zhatuchechangdi_zhatuche", "zhatuche_daotu", 36, "ZhangtucheEvent", "{}", false, 0},
+    {"M3zhuangzaijichangdi_zhuangzaiji", "zhuangzaiji_zhuangtu", 36, "ZhangzaijiEvent", "{}", false, 0},
+    {"M3shicaochangdi_shicaoche", "shicao", 36, "ShicaoEvent", "{}", true, 4},
+}};
+constexpr std::array<std::string_view, 4> kCarTypes = {"YLJ", "WJJ", "ZTC", "ZZJ"};
+constexpr std::string_view kInstructorPrefix = "zhidaoyuan";
+constexpr std::array<std::string_view, 5> kGroundEffects = {"drag", "put", "put2", "dust", "chetaiyin"};
 
 // The indicator over a student's head: each Emoji field and what the generator builds for it,
 // from world sprites and texts. A bar has child 0 its backdrop and child 1 the bar sprite; a ring

@@ -150,8 +150,9 @@ class FacilityStation : public ComponentEx {
   virtual float GetGain(const Student& student) const;
   virtual float GetSpeed(const Student& student) const;
 
-  // The walk target: the row's StudentPos[0] or the facility's approach offset.
-  eng::Vec3 Target() const;
+  // The walk target: the row's StudentPos[0] or the facility's approach offset (a station whose
+  // offset is a field of its own gives it here).
+  virtual eng::Vec3 Target() const;
   eng::Vec3 PlacePos() const;
   eng::Vec3 PlaceRotate() const;
   void Release();
