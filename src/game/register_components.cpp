@@ -8,6 +8,7 @@
 #include "engine/render/register_render.hpp"
 #include "engine/ui/register_ui.hpp"
 #include "framework/register_framework.hpp"
+#include "grounds/register_grounds.hpp"
 #include "services/service_components.hpp"
 #include "minigames/register_minigames.hpp"
 #include "simulation/register_simulation.hpp"
@@ -27,6 +28,7 @@ void RegisterAllComponentTypes() {
   RegisterServiceComponents();
   RegisterFrameworkComponents();
   RegisterSimulationComponents();
+  RegisterGroundsComponents();
   RegisterWindowsComponents();
   RegisterTutorialComponents();
   RegisterMinigamesComponents();

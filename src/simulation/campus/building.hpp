@@ -8,6 +8,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "framework/hub/component_ex.hpp"
+#include "simulation/campus/queue_up.hpp"
 
 namespace GF {
 
@@ -26,6 +27,8 @@ class Building : public ComponentEx {
   PropertyData m_BuildPropertyData;
   float MinGain = 0;      // earned since the last income step
   float lastMinGain = 0;  // smoothed income per minute
+  // The waiting places of the facility on this building, front first (filled by the facility).
+  std::vector<QueueUp> QueueUpData;
 
   // Called once by the map when it is created.
   void InitBuilding();

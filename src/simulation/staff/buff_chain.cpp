@@ -17,6 +17,10 @@ float BuffChain(const Building& building, int buffId, float value, bool isAdd) {
   return BuffChain(building.Equipments, buffId, value, isAdd);
 }
 
+float BuffChain(float value, int buffId, bool isAdd, const Staff* staff) {
+  return staff ? staff->UseBuff(buffId, value, isAdd) : value;
+}
+
 float ServiceValue(const Equipment& piece, int propertyIndex, int buffId, bool isAdd) {
   const float v = static_cast<float>(piece.GetCurPropertyWithLink(propertyIndex));
   const Building* b = piece.m_Building.Get();

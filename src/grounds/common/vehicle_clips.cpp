@@ -1,0 +1,19 @@
+#include "grounds/common/vehicle_clips.hpp"
+
+#include "engine/anim/animation.hpp"
+#include "engine/core/game_object.hpp"
+#include "simulation/staff/staff.hpp"
+
+namespace GF {
+
+void PlayVehicleClip(const std::vector<eng::Ref<eng::Animation>>& anims, const std::string& clip, float speed) {
+  for (const eng::Ref<eng::Animation>& ref : anims) {
+    eng::Animation* a = ref.GetLive();
+    if (!a) continue;
+    if (speed > 0) a->SetSpeed(clip, speed);
+    if (!a->gameObject().ActiveInHierarchy() || a->GetComponentInParent<Staff>()) continue;
+    a->Play(clip);
+  }
+}
+
+}  // namespace GF

@@ -1,0 +1,19 @@
+// Clips of a practice vehicle (bike, car, machine): its animation components are taken when it
+// starts, and a coach hired later may stand among them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/object.hpp"
+
+namespace eng {
+class Animation;
+}
+
+namespace GF {
+
+// Sets the clip's speed (when speed > 0) on every live component, and plays it on the live,
+// active ones that are neither on nor under a Staff.
+void PlayVehicleClip(const std::vector<eng::Ref<eng::Animation>>& anims, const std::string& clip, float speed = 0);
+
+}  // namespace GF

@@ -1,0 +1,183 @@
+// The one service protocol every facility runs: a facility component placed on its building, its
+// stations and its waiting seats. A facility gives its description row and overrides hooks; the
+// steps (arrival, placement, queueing, re-check, station, service routine, completion handling,
+// build retry) and the guard that keeps graduates out of service live here only.
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "framework/hub/component_ex.hpp"
+#include "simulation/facilities/facility_description.hpp"
+
+namespace GF {
+
+class Building;
+class Equipment;
+class Staff;
+class Student;
+class FacilityStation;
+class FacilitySeat;
+
+class Facility : public ComponentEx {
+ public:
+  explicit Facility(const FacilityDescription& description) : desc(description) {}
+
+  const FacilityDescription& desc;
+  Building* data = nullptr;
+  std::vector<eng::Ref<FacilityStation>> stations;  // hierarchy order, inactive ones included
+  std::vector<eng::Ref<FacilitySeat>> seats;
+  std::vector<eng::Ref<Student>> _queueStudents;    // arrival order, each listed once
+
+  // Arrival step: retries the waiting, lists the student and places it, or runs the failure hook.
+  virtual void Do(Student& student);
+  // Placement step: station test, seat step, queueing step; false when nothing is free.
+  bool Place(Student& student);
+  // Queue callback: the student reached its queue place.
+  void QueueUp(Student& student);
+  // Station test and seat step only; the student stays where it is when nothing is free.
+  void ReCheck(Student& student);
+  // Every listed student in a waiting state through the placement step, over a snapshot.
+  void RetryWaiting();
+  // Completion handling: unlists the student, retries the waiting, then the idle check.
+  void Completed(const Student* student);
+
+  // The guard: the student exists, is not being destroyed and is in this facility's states.
+  bool Guard(const Student* student) const;
+  // Frees what a student that left the facility's care held: the station's busy flag, its
+  // places and seats and the facility's own reservations; the station's staff idles; then the
+  // abandon hook. No pay, income, skill or state change.
+  void Abandon(Student* student, FacilityStation* station);
+
+  bool IsListed(const Student* student) const;
+  void Unlist(const Student* student);
+  // Empties every queue place held by the student.
+  void ReleasePlaces(const Student& student);
+  // Takes the student off every waiting seat.
+  void LeaveSeats(const Student& student);
+  // A place or seat held by this student counts as taken.
+  bool Holds(const eng::Ref<Student>& holder) const;
+  int MapIndex() const;
+
+  // --- hooks ---
+  // The facility's own condition on a free built station (registration: a receptionist).
+  virtual bool StationCondition(const FacilityStation&) const { return true; }
+  virtual bool StationTest(Student& student);
+  // Where the facility has seats; a student already seated stays and counts as placed.
+  virtual bool SeatStep(Student& student);
+  virtual bool QueueingStep(Student& student);
+  // A new arrival that found nothing free: the street graph, then the next activity.
+  virtual void OnFailure(Student& student);
+  // The ground variant: at every placement on a station (the coach works).
+  virtual void OnPlacement(Student&) {}
+  // The ground variant: after completion handling (the coach idles when nothing is busy).
+  virtual void OnIdleCheck() {}
+  // Reservations and effects the facility keeps for a student beyond places, seats and stations.
+  virtual void ReleaseHeld(Student&) {}
+  // A student sat down on a seat (default: re-check it).
+  virtual void OnSeated(Student& student, FacilitySeat& seat);
+  // After the guard freed an absent student's hold: announce (default) or retry directly.
+  virtual void OnAbandoned(Student* student);
+  // The leave completion step (default: the way-out state).
+  virtual void Leave(Student& student);
+  // The ground variant: runs before the station test; true when it dealt with the student itself
+  // (a study ground without its coach sends it away), which counts as placed.
+  virtual bool GroundTest(Student&) { return false; }
+  // What the queue callback and the bubble completion step ask to show (default: the row's bubble).
+  virtual int BubbleArgument(const Student&) const { return desc.queueBubble; }
+  // Further notifications on which the waiting are retried (a repaired car, a free road).
+  virtual bool RetriesOn(std::string_view) const { return false; }
+
+  std::vector<std::string> ListNotificationInterests() override;
+  void HandleNotification(const MVC::INotification& notification) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  // Takes the stations and seats among the building's descendants.
+  virtual void Collect();
+};
+
+// A station of a facility: one student at a time, busy from Use to its release step.
+class FacilityStation : public ComponentEx {
+ public:
+  Equipment* data = nullptr;
+  eng::Ref<Facility> facility;
+  eng::Ref<Student> current;  // the student it was given, until its release
+
+  // Built, not busy, with the row values placing needs (a row without them is logged once).
+  bool IsFree();
+  Staff* GetStaff() const;
+
+  // Station step: busy, the service state, the walk to the station.
+  void Use(Student& student);
+  // Service start: the arrival callback of the walk (guarded).
+  void DoAnim(Student& student);
+
+  // Service seconds, money and skill per service, computed afresh at each call.
+  virtual float GetTime(const Student& student) const;
+  virtual float GetGain(const Student& student) const;
+  virtual float GetSpeed(const Student& student) const;
+
+  // The walk target: the row's StudentPos[0] or the facility's approach offset.
+  eng::Vec3 Target() const;
+  eng::Vec3 PlacePos() const;
+  eng::Vec3 PlaceRotate() const;
+  void Release();
+
+ protected:
+  void Start() override;
+  // A value through the staff buffs (default: every staffed piece of the building in order).
+  virtual float Buff(float value, int buffId, bool isAdd) const;
+  // The service start in the facility's order (default: idle clip, staff work, ring, placing,
+  // routine).
+  virtual void ServiceStart(Student& student);
+  // The pieces the service start is made of.
+  void StaffWork();
+  void ShowRing(Student& student);
+  void PlaceAtStation(Student& student);
+  void StartService(Student& student);
+  // The skill or satiety step (default: none).
+  virtual void AddSkill(Student&) {}
+  // One completion step for a live student.
+  virtual void RunStep(CompletionStep step, Student& student);
+
+ private:
+  eng::Routine Serve(eng::Ref<Student> student);
+  eng::Routine WatchApproach(eng::Ref<Student> student);
+  eng::RoutineHandle watch_, service_;
+  bool warned_ = false;
+};
+
+// A waiting seat: one or more seats from its row's StudentPos, in order.
+class FacilitySeat : public ComponentEx {
+ public:
+  Equipment* data = nullptr;
+  eng::Ref<Facility> facility;
+  std::vector<std::pair<eng::Vec3, eng::Ref<Student>>> _dicStudent;
+
+  // Built, with a row, and a seat that is free.
+  bool IsFree();
+  // Seat step on this seat: the first free seat takes the student; false when none.
+  bool FindChair(Student& student);
+  // The arrival callback of the walk to the seat (guarded).
+  virtual void Rest(Student& student);
+  void StudentLeave(const Student& student);
+  // The seat offset the student holds, or none.
+  const eng::Vec3* SeatOf(const Student& student) const;
+  bool HoldsAnyone() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  void Fill();
+  bool filled_ = false;
+  bool warned_ = false;
+};
+
+}  // namespace GF
