@@ -1,9 +1,13 @@
 #include "grounds/register_grounds.hpp"
 
 #include "engine/core/template.hpp"
+#include "grounds/breakdown/garage.hpp"
 #include "grounds/computers/coaches.hpp"
 #include "grounds/computers/study_ground.hpp"
+#include "grounds/manoeuvre/road_coach.hpp"
+#include "grounds/manoeuvre/subject_two.hpp"
 #include "grounds/motorcycle/moto.hpp"
+#include "grounds/road/subject_three.hpp"
 
 namespace GF {
 
@@ -20,6 +24,25 @@ void RegisterGroundsComponents() {
   r.Register<Moto>("Moto");
   r.Register<Moto_Moto>("Moto_Moto");
   r.Register<Staff_Moto>("Staff_Moto");
+  r.Register<SubjectTwo>("SubjectTwo");
+  r.Register<SubjectTwo_Car>("SubjectTwo_Car");
+  r.Register<SubjectTwo_OneRoad>("SubjectTwo_OneRoad");
+  r.Register<SubjectTwo_TwoRoad>("SubjectTwo_TwoRoad");
+  r.Register<SubjectTwo_ThreeRoad>("SubjectTwo_ThreeRoad");
+  r.Register<Cocah4Two>("Cocah4Two");
+  r.Register<Cocah4Three>("Cocah4Three");
+  r.Register<SubjectThree>("SubjectThree");
+  r.Register<SubjectThree_Car>("SubjectThree_Car");
+  r.Register<SubjectThree_Pole>("SubjectThree_Pole");
+  r.Register<Carage>("Carage");
+  r.Register<Carage_Chair>("Carage_Chair");
+  r.Register<Carage_Upkeep>("Carage_Upkeep");
+  r.Register<Garage_Engine>("Garage_Engine");
+  r.Register<Garage_Metal>("Garage_Metal");
+  r.Register<Carage_Paint>("Carage_Paint");
+  r.Register<Garage_Wheel>("Garage_Wheel");
+  r.Register<Maintainer>("Maintainer");
+  r.Register<CarEmoji>("CarEmoji");
 }
 
 }  // namespace GF
