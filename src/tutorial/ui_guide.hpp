@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "framework/windows/ui_base.hpp"
 
 namespace eng {
@@ -27,9 +28,16 @@ class UIGuide : public UIBase {
   std::vector<std::string> ListNotificationInterests() override;
   void HandleNotification(const MVC::INotification& notification) override;
 
+  // Guide 5 stand-in: opens the repair window through the car's indicator, stores "GuideRepair",
+  // then finishes the repair as the guide's hand on the advert button does, and closes.
+  void OpenRepairUI();
+
   // Creates the guide student under the student node at the guide point and takes its
   // enrolment place; the student created, or null (logged) when the template is missing.
   eng::GameObject* CreateGuideStudent();
+
+ private:
+  eng::Routine RepairGuide();
 };
 
 }  // namespace GF

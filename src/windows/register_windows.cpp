@@ -2,6 +2,7 @@
 
 #include "engine/core/template.hpp"
 #include "windows/ui_main.hpp"
+#include "windows/ui_repair.hpp"
 #include "windows/ui_stand_ins.hpp"
 #include "windows/recorded_window.hpp"
 
@@ -15,6 +16,7 @@ void RegisterWindowsComponents() {
   r.Register<UIExamResult>("UIExamResult");
   r.Register<UIBuild>("UIBuild");
   r.Register<UIEquipmentLevelUp>("UIEquipmentLevelUp");
+  r.Register<UIRepair>("UIRepair");
 }
 
 }  // namespace GF
