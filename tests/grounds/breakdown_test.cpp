@@ -107,6 +107,43 @@ TEST_F(BreakdownTest, ChecksRollEveryEightSecondsNineAfterARepairAndStopAtTheCap
   }
 }
 
+TEST_F(BreakdownTest, WithoutItsAdvertRowNoCarBreaksByChanceAndTheFileIsNamed) {
+  DataManager::Instance().adsParameters.clear();
+  BuildTwo(1);
+  BuildGarage();
+  Dress(car[0]);
+  world->Step(1.0 / 30);
+  EXPECT_LT(TimeToBreak(car[0], 30), 0);
+  EXPECT_EQ(log.Count("GameData/AdsParameter.json: no row 5"), 1u);
+}
+
+TEST_F(BreakdownTest, ASubjectThreeCarBrokenOnItsDriveIsTakenOnceItsCoachIsBack) {
+  BuildThree(1);
+  Dress(three[0]);
+  Maintainer* m = BuildGarage();
+  world->Step(1.0 / 30);
+  Student* s = ArriveThree();
+  ASSERT_TRUE(RunUntil([&] { return Eq(pole)->IsWork; }, 60));
+  three[0]->ToBreak();  // flagged mid-drive
+  ASSERT_TRUE(WaitState(s, State::SubjectThreeComplete, 200));
+  ASSERT_TRUE(RunUntil([&] { return three[0]->isRepairing; }, 60)) << "the maintainer came after the coach";
+  EXPECT_TRUE(m->isWork);
+}
+
+TEST_F(BreakdownTest, AMaintainerWalkingHomeTakesAJobFoundOnTheWay) {
+  BuildTwo(2);
+  for (SubjectTwo_Car* c : car) Dress(c);
+  Maintainer* m = BuildGarage();
+  world->Step(1.0 / 30);
+  RunFor(1);
+  car[0]->ToBreak();
+  car[0]->Break();
+  ASSERT_TRUE(RunUntil([&] { return !car[0]->breakInfo.IsBreak; }, 200));
+  EXPECT_TRUE(m->isOutSide) << "on its way home";
+  car[1]->ToBreak();  // parked and flagged: no call to the maintainers
+  ASSERT_TRUE(RunUntil([&] { return car[1]->isRepairing; }, 60)) << "taken on arriving home";
+}
+
 TEST_F(BreakdownTest, ACarStoredBrokenIsShownBrokenAndItsRepairTakesTheCountBelowZero) {
   eng::StoredSettings::SetString(StoredKeys::EquipmentCar("che0"), "{\"IsBreak\":true,\"breadType\":2}");
   BuildTwo(1);

@@ -223,6 +223,9 @@ void SubjectThree_Car::WalkCoach(eng::Vec3 to, bool aboard) {
 void SubjectThree_Car::CoachHome() {
   rideCoach_.Reset();
   Release();
+  // A car that broke on this drive was still busy when it called the maintainers; it calls them
+  // again now that it can be taken, or it would wait for some other car's breakdown.
+  if (breakInfo.IsBreak && !isWaitingRepair && !isRepairing) SendNotification(MSG::CarRepair);
 }
 
 void SubjectThree_Car::Board(Student& student) {
