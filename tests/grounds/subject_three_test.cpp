@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "car_fixture.hpp"
 
@@ -137,6 +138,38 @@ TEST_F(SubjectThreeTest, ACarWithoutACoachIsNotUsedAndAReplacedCoachDoesNotHoldT
   ASSERT_TRUE(WaitState(a, State::SubjectThreeComplete, 200));
   RunFor(0.2);
   EXPECT_FALSE(Eq(three[0])->IsWork) << "free at once: the old coach has no walk back";
+}
+
+}  // namespace
+}  // namespace GF::groundtest
+
+namespace GF::groundtest {
+namespace {
+
+TEST_F(CarGroundTest, RouteListsWithTheWrongNumberOfPointsAreLoadErrorsNamingTheList) {
+  struct Case {
+    const char* name;
+    bool three;
+    std::function<void(MapPoint&)> spoil;
+    const char* expected;
+  } cases[] = {
+      {"a road of two points", false, [](MapPoint& mp) { mp.BPathPos.pop_back(); }, "MapPoint.BPathPos has 2 points"},
+      {"no gate point", true, [](MapPoint& mp) { mp.OutPos.Reset(); }, "MapPoint.OutPos has 0 points"},
+      {"an empty route", true, [](MapPoint& mp) { mp.Path.clear(); }, "MapPoint.Path has 0 points"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    log.Clear();
+    if (k.three)
+      BuildThree(1);
+    else
+      BuildTwo(1);
+    k.spoil(*MapPoint::Instance);
+    world->Step(1.0 / 30);
+    EXPECT_TRUE(log.Contains(k.expected));
+  }
 }
 
 }  // namespace

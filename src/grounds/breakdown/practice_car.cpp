@@ -16,6 +16,7 @@
 #include "engine/render/text_mesh.hpp"
 #include "framework/windows/ui_manager.hpp"
 #include "grounds/breakdown/garage.hpp"
+#include "simulation/campus/map_point.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/template.hpp"
@@ -25,6 +26,31 @@
 #include "simulation/state/game_manager.hpp"
 
 namespace GF {
+
+std::string SourceFileOf(const eng::GameObject& object) {
+  const eng::Transform* t = &object.transform();
+  std::string file = object.SourceName();
+  while (file.empty() && t->Parent()) {
+    t = t->Parent();
+    file = t->gameObject().SourceName();
+  }
+  return file;
+}
+
+bool CheckCarPoints(const MapPoint& points, std::string_view list, size_t count, bool exactly) {
+  size_t n = 0;
+  if (list == "OutPos") {
+    n = points.OutPos ? 1 : 0;
+  } else if (const MapPoint::Points* l = const_cast<MapPoint&>(points).ListField(list)) {
+    n = l->size();
+  }
+  if (exactly ? n == count : n >= count) return true;
+  const std::string file = SourceFileOf(points.gameObject());
+  MyDebug::LogError((file.empty() ? std::string("the map") : file) + ": MapPoint." + std::string(list) + " has " +
+                    std::to_string(n) + " points; the car ground needs " + (exactly ? "" : "at least ") +
+                    std::to_string(count));
+  return false;
+}
 
 void PracticeCar::ReadFields(const eng::Json& j) {
   emojiRef_ = eng::ReadObjectRef(j, "objEmoji");

@@ -3,6 +3,7 @@
 // breakdown record with its broken look.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -20,6 +21,7 @@ class GameObject;
 namespace GF {
 
 class Maintainer;
+class MapPoint;
 
 enum class BreadType : int { repair01 = 0, repair02, repair03, repair04, repair05, none };
 
@@ -27,6 +29,12 @@ struct BreakInfo {
   bool IsBreak = false;
   BreadType breadType = BreadType::none;
 };
+
+// The file an object was loaded from (objects made in code take their root's); empty if none.
+std::string SourceFileOf(const eng::GameObject& object);
+// Logs a load error naming the map points' file when the list does not hold the points a car
+// ground needs; true when it does.
+bool CheckCarPoints(const MapPoint& points, std::string_view list, size_t count, bool exactly);
 
 class PracticeCar : public GroundStation {
  public:

@@ -64,6 +64,8 @@ SubjectTwo::SubjectTwo() : Ground(kSubjectTwo) {}
 void SubjectTwo::Start() {
   Instance = this;
   Ground::Start();
+  if (const MapPoint* mp = MapPoint::Instance)
+    for (std::string_view list : {"APathPos", "BPathPos", "CPathPos"}) CheckCarPoints(*mp, list, 3, true);
 }
 
 void SubjectTwo::OnDestroy() {

@@ -136,6 +136,10 @@ SubjectThree::SubjectThree() : Ground(kSubjectThree) {}
 void SubjectThree::Start() {
   Instance = this;
   Ground::Start();
+  if (const MapPoint* mp = MapPoint::Instance) {
+    CheckCarPoints(*mp, "OutPos", 1, true);
+    CheckCarPoints(*mp, "Path", 1, false);
+  }
 }
 
 void SubjectThree::OnDestroy() {
