@@ -210,7 +210,8 @@ void SubjectTwo_Car::ServiceStart(Student& student) {
 }
 
 void SubjectTwo_Car::LateUpdate() {
-  if (eng::GameObject* e = objEmoji.Get()) e->transform().SetEulerAngles({-45, -45, 0});
+  // A hidden indicator is turned when it is next shown.
+  if (eng::GameObject* e = objEmoji.Get(); e && e->ActiveInHierarchy()) e->transform().SetEulerAngles({-45, -45, 0});
 }
 
 void SubjectTwo_Car::Leg(std::vector<eng::Vec3> points) {

@@ -32,7 +32,8 @@ eng::Renderer* Ring(eng::GameObject* progress) {
 }
 
 void FaceCamera(eng::GameObject* obj) {
-  if (!obj) return;
+  // A hidden indicator or ring is turned when it is next shown.
+  if (!obj || !obj->ActiveInHierarchy()) return;
   if (eng::Camera* cam = eng::Camera::Main()) obj->transform().SetRotation(cam->transform().Rotation());
 }
 }  // namespace
