@@ -138,4 +138,17 @@ constexpr std::string_view kReceptionistPrefix = "qiantai", kSaleManPrefix = "sh
 constexpr std::array<std::string_view, 3> kStaffClips = {"idle1", "idle2", "sitidle1"};
 constexpr int kPasserByStaffRow = 8;
 
+// Staff templates whose actor is a car ground's own class: the clips it plays beyond the idle
+// ones, and whether it walks by path finding (garage maintainers walk to the cars).
+struct GroundStaffKind {
+  std::string_view prefix, type;
+  std::array<std::string_view, 3> clips;  // empty entries are skipped
+  bool walks;
+};
+constexpr std::array<GroundStaffKind, 3> kCarGroundStaff = {{
+    {"jiaolianer", "Cocah4Two", {"run", "command1", "command2"}, false},
+    {"jiaoliansan", "Cocah4Three", {"run", "", ""}, false},
+    {"weixiugong", "Maintainer", {"runandtool", "repair", ""}, true},
+}};
+
 }  // namespace scenes
