@@ -9,8 +9,12 @@
 #include "engine/core/template.hpp"
 #include "engine/core/transform.hpp"
 #include "framework/hub/msg.hpp"
+#include "data/store/stored_keys.hpp"
+#include "engine/platform/stored_settings.hpp"
 #include "framework/media/asset_manager.hpp"
 #include "framework/windows/ui_manager.hpp"
+#include "grounds/breakdown/garage.hpp"
+#include "windows/ui_repair.hpp"
 #include "simulation/campus/map_point.hpp"
 #include "simulation/events/god_man.hpp"
 #include "simulation/events/god_man_spine.hpp"
@@ -28,6 +32,28 @@ void UIGuide::Init(const MVC::Params& param) {
     if (const int* t = std::any_cast<int>(&param[0])) type = *t;
   if (param.size() > 1)
     if (eng::GameObject* const* target = std::any_cast<eng::GameObject*>(&param[1])) obj = *target;
+  if (type == 5) StartCoroutine("RepairGuide", RepairGuide());
+}
+
+void UIGuide::OpenRepairUI() {
+  if (eng::GameObject* car = obj.GetLive())
+    for (CarEmoji* emoji : car->GetComponentsInChildren<CarEmoji>(true)) {
+      emoji->OnMouseDown();
+      break;
+    }
+  eng::StoredSettings::SetInt(StoredKeys::GuideRepair, 1);
+}
+
+eng::Routine UIGuide::RepairGuide() {
+  co_await eng::NextFrame{};
+  OpenRepairUI();
+  // The car's held ring starts in a frame after "GuideRepair" appears.
+  co_await eng::NextFrame{};
+  co_await eng::NextFrame{};
+  UIManager* ui = UIManager::Instance;
+  if (auto* repair = ui ? dynamic_cast<UIRepair*>(ui->GetUI(EUITYPE::UIRepair)) : nullptr) repair->GetReward();
+  SendNotification(MSG::ResetCamera);
+  if (ui) ui->CloseUI(this);
 }
 
 std::vector<std::string> UIGuide::ListNotificationInterests() { return {MSG::RegistrComplete}; }

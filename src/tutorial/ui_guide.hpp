@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "framework/windows/ui_base.hpp"
 
 namespace eng {
@@ -38,6 +39,13 @@ class UIGuide : public UIBase {
   void TapGodManBanner();
   void TapGodMan();
   void TapFreeClaim();
+
+  // Guide 5 stand-in: opens the repair window through the car's indicator, stores "GuideRepair",
+  // then finishes the repair as the guide's hand on the advert button does, and closes.
+  void OpenRepairUI();
+
+ private:
+  eng::Routine RepairGuide();
 };
 
 }  // namespace GF

@@ -3,6 +3,7 @@
 #include "engine/core/template.hpp"
 #include "windows/ui_get_money.hpp"
 #include "windows/ui_main.hpp"
+#include "windows/ui_repair.hpp"
 #include "windows/ui_stand_ins.hpp"
 #include "windows/recorded_window.hpp"
 
@@ -18,6 +19,7 @@ void RegisterWindowsComponents() {
   r.Register<UIEquipmentLevelUp>("UIEquipmentLevelUp");
   r.Register<UIPickUp>("UIPickUp");
   r.Register<UIGetMoney>("UIGetMoney");
+  r.Register<UIRepair>("UIRepair");
 }
 
 }  // namespace GF

@@ -30,16 +30,6 @@ constexpr std::array<GroundPieceRow, 7> kGroundPieces = {{
 }};
 
 // Coach templates by name prefix, and the clips every coach template carries.
-struct CoachTemplateRow {
-  std::string_view prefix;
-  std::string_view component;
-};
-constexpr std::array<CoachTemplateRow, 3> kCoachTemplates = {{
-    {"jiaolianyi", "Coach4One"},
-    {"jiaoliansi", "Cocah4Four"},
-    {"motojiaolian", "Staff_Moto"},
-}};
-constexpr std::array<std::string_view, 4> kCoachClips = {"walk", "teach", "run", "command1"};
 
 // The bike's seat bone under each level model and the clips of one ride.
 constexpr std::string_view kBikePiece = "M2kemu2_motuo";

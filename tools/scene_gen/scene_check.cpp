@@ -560,9 +560,8 @@ std::vector<std::string> CheckBundles(const std::filesystem::path& bundleRoot) {
         std::string want = "Staff";
         if (n.starts_with(kReceptionistPrefix)) want = "Receptionist";
         if (n.starts_with(kSaleManPrefix)) want = "SaleMan";
-        for (const CoachTemplateRow& c : kCoachTemplates)
-          if (n.starts_with(c.prefix)) want = std::string(c.component);
-        if (n.starts_with(kInstructorPrefix)) want = "S3Staff";
+        for (const GroundStaffKind& k : kGroundStaff)
+          if (n.starts_with(k.prefix)) want = std::string(k.type);
         bool hasType = false, hasCollider = false, figure = false;
         std::vector<std::string> clips;
         for (const Json& c : ArrayAt(*t, "components")) {

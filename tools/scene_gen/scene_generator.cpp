@@ -776,10 +776,10 @@ Json StaffTemplate(const std::string& name) {
   std::string type = "Staff";
   if (name.starts_with(kReceptionistPrefix)) type = "Receptionist";
   if (name.starts_with(kSaleManPrefix)) type = "SaleMan";
-  bool coach = false;
-  for (const CoachTemplateRow& c : kCoachTemplates)
-    if (name.starts_with(c.prefix)) type = std::string(c.component), coach = true;
-  if (name.starts_with(kInstructorPrefix)) type = "S3Staff";
+  const GroundStaffKind* ground = nullptr;
+  for (const GroundStaffKind& k : kGroundStaff)
+    if (name.starts_with(k.prefix)) ground = &k;
+  if (ground) type = std::string(ground->type);
   Json root = Obj(name, {}, kModelLayer);
   root["transform"]["scale"] = V(0.01, 0.01, 0.01);
   AddComponent(root, Json{{"type", type}});
@@ -789,11 +789,11 @@ Json StaffTemplate(const std::string& name) {
   clips.push_back(Clip("sitidle1", 3.0, true));
   if (type == "Receptionist") clips.push_back(Clip("usepc2", 2.0, true));
   if (type == "SaleMan") clips.push_back(Clip("usesomething", 2.0, true));
-  if (coach)
-    for (std::string_view c : kCoachClips) clips.push_back(Clip(std::string(c), 1.0, true));
-  if (type == "S3Staff")
-    for (const char* c : {"walk", "teach", "command1", "command2"}) clips.push_back(Clip(c, 1.5, true));
+  if (ground)
+    for (std::string_view c : ground->clips)
+      if (!c.empty()) clips.push_back(Clip(std::string(c), ground->clipLength, true));
   AddComponent(root, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
+  if (ground && ground->walks) AddComponent(root, Json{{"type", "NavAgent"}, {"speed", 6}, {"graphMask", 3}});
   AddComponent(root, Json{{"type", "CapsuleCollider"}, {"radius", 30}, {"height", 170}, {"center", V(0, 85, 0)}});
   // Coats by trade, so staff read apart from students.
   std::string coat = "#2c3e50";

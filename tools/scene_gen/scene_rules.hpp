@@ -237,7 +237,6 @@ constexpr std::array<VehicleModelRow, 5> kVehicleModels = {{
     {"M3shicaochangdi_shicaoche", "shicao", 36, "ShicaoEvent", "{}", true, 4},
 }};
 constexpr std::array<std::string_view, 4> kCarTypes = {"YLJ", "WJJ", "ZTC", "ZZJ"};
-constexpr std::string_view kInstructorPrefix = "zhidaoyuan";
 constexpr std::array<std::string_view, 5> kGroundEffects = {"drag", "put", "put2", "dust", "chetaiyin"};
 
 // The indicator over a student's head: each Emoji field and what the generator builds for it,
@@ -274,5 +273,25 @@ constexpr double kIndicatorHeight = 230;
 constexpr std::string_view kReceptionistPrefix = "qiantai", kSaleManPrefix = "shouyinyuan";
 constexpr std::array<std::string_view, 3> kStaffClips = {"idle1", "idle2", "sitidle1"};
 constexpr int kPasserByStaffRow = 8;
+
+// Staff templates whose actor is a car ground's own class: the clips it plays beyond the idle
+// ones, and whether it walks by path finding (garage maintainers walk to the cars).
+// The staff of the practice grounds, by template name prefix: the class, the clips beside the
+// idle ones (empty entries are skipped) with one length, and whether it walks the graphs.
+struct GroundStaffKind {
+  std::string_view prefix, type;
+  std::array<std::string_view, 4> clips;
+  double clipLength;
+  bool walks;
+};
+constexpr std::array<GroundStaffKind, 7> kGroundStaff = {{
+    {"jiaolianyi", "Coach4One", {"walk", "teach", "run", "command1"}, 1.0, false},
+    {"jiaoliansi", "Cocah4Four", {"walk", "teach", "run", "command1"}, 1.0, false},
+    {"motojiaolian", "Staff_Moto", {"walk", "teach", "run", "command1"}, 1.0, false},
+    {"jiaolianer", "Cocah4Two", {"run", "command1", "command2", ""}, 1.0, false},
+    {"jiaoliansan", "Cocah4Three", {"run", "", "", ""}, 1.0, false},
+    {"weixiugong", "Maintainer", {"runandtool", "repair", "", ""}, 1.0, true},
+    {"zhidaoyuan", "S3Staff", {"walk", "teach", "command1", "command2"}, 1.5, false},
+}};
 
 }  // namespace scenes

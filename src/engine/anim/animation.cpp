@@ -115,6 +115,14 @@ float Animation::NormalizedTime() const {
   return static_cast<float>((s.clip.loop ? s.time : LocalTime(s)) / s.clip.length);
 }
 
+void Animation::SetAllSpeeds(float speed) {
+  if (!std::isfinite(speed)) {
+    WarnOnce("the speed of its clips must be a finite number");
+    return;
+  }
+  for (State& s : states_) s.speed = speed;
+}
+
 void Animation::SetSpeed(const std::string& name, float speed) {
   int i = Find(name);
   if (i < 0) {

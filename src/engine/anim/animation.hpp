@@ -44,6 +44,8 @@ class Animation : public Component {
   // Playback speed of one clip; it stays with the clip across plays.
   void SetSpeed(const std::string& name, float speed);
   float Speed(const std::string& name) const;
+  // The same playback speed on every clip (a vehicle's drive speed); a non-finite speed is refused.
+  void SetAllSpeeds(float speed);
 
   // Adds an event to this object's copy of the clip; false (and a warning) for an unknown clip
   // or a time outside the clip.

@@ -16,4 +16,9 @@ void PlayVehicleClip(const std::vector<eng::Ref<eng::Animation>>& anims, const s
   }
 }
 
+void SetVehicleSpeed(const std::vector<eng::Ref<eng::Animation>>& anims, float speed) {
+  for (const eng::Ref<eng::Animation>& ref : anims)
+    if (eng::Animation* a = ref.GetLive()) a->SetAllSpeeds(speed);
+}
+
 }  // namespace GF

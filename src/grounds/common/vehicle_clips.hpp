@@ -16,4 +16,7 @@ namespace GF {
 // active ones that are neither on nor under a Staff.
 void PlayVehicleClip(const std::vector<eng::Ref<eng::Animation>>& anims, const std::string& clip, float speed = 0);
 
+// The playback speed of every clip of every live component (a car's drive speed).
+void SetVehicleSpeed(const std::vector<eng::Ref<eng::Animation>>& anims, float speed);
+
 }  // namespace GF
