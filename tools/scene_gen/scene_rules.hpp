@@ -163,13 +163,14 @@ constexpr std::array<FacilityRow, 53> kFacilities = {{
     {"M3shicaochangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
 }};
 
-// The passers-by and temporary students (staff row 8): their clips, and the length of "lineup".
+// The passers-by and temporary students (staff row 8): their clips, and the length of "lineup";
+// the services and grounds play the rest on the same figures.
 struct ClipRow {
   std::string_view name;
   double length;
   bool loop;
 };
-constexpr std::array<ClipRow, 9> kStudentClips = {{
+constexpr std::array<ClipRow, 21> kStudentClips = {{
     {"walk", 1.0, true},
     {"run", 0.7, true},
     {"limpwalk", 1.2, true},
@@ -179,6 +180,19 @@ constexpr std::array<ClipRow, 9> kStudentClips = {{
     {"sitidle1", 3.0, true},
     {"lineupandfood", 2.0, true},
     {"checkout", 2.0, true},
+    // At the services and the grounds.
+    {"walkandfood", 1.0, true},
+    {"siteat", 2.0, true},
+    {"urinal", 2.0, true},
+    {"squattoilet", 2.0, true},
+    {"europeantoilet", 2.0, true},
+    {"wash", 2.0, true},
+    {"walkandbasket", 1.0, true},
+    {"buyandchoise", 2.0, true},
+    {"lie", 3.0, true},
+    {"usepc1", 2.0, true},
+    {"drive", 2.0, true},
+    {"drivemotuo", 2.0, true},
 }};
 constexpr double kStudentSpeed = 7.5;
 
