@@ -102,21 +102,8 @@ TEST_P(GroundsRun, EveryComputerAndBikeServesAndNobodyIsStuck) {
           if (name.ends_with("_diannao") || name.ends_with("_motuo")) stations.emplace_back(e.Get());
         }
       }
-      auto indicator = AssetManager::Instance().LoadAsset<eng::Template>("other", "Emoji");
-      MapPoint& mp = *MapPoint::Instance;
       for (int i = 0; i < kStudents; ++i) {
-        eng::GameObject* go = world.CreateObject("xueyuannan1_1", mp.StudentNode ? &mp.StudentNode->transform() : nullptr);
-        go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-        go->transform().SetPosition(mp.GetBornPos());
-        eng::NavAgent* agent = go->AddComponent<eng::NavAgent>();
-        agent->speed = 7.5f;
-        if (indicator) eng::Instantiate(*indicator, &go->transform());
-        world.CreateObject("yingzi", &go->transform());
-        Student* s = go->AddComponent<Student>();
-        StudentData d("xueyuannan1_1");
-        d.hasLilun = true;
-        d.curState = static_cast<int>(State::Go2Idle);
-        EXPECT_TRUE(s->InitData(d));
+        Student* s = MakeTestStudent(world);
         s->NextToDo();
         students.emplace_back(s);
         since.emplace_back(s->curState, now);

@@ -6,6 +6,7 @@
 
 #include <any>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,12 @@
 #include "data/tables/data_table_manager.hpp"
 #include "data/tables/dr_building.hpp"
 #include "data/tables/dr_equipment.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/template.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/nav/nav_agent.hpp"
 #include "engine/platform/build_settings.hpp"
 #include "engine/platform/device.hpp"
 #include "engine/platform/main_thread_queue.hpp"
@@ -26,12 +32,16 @@
 #include "engine/testing/recording_attribution.hpp"
 #include "framework/hub/facade.hpp"
 #include "framework/hub/msg.hpp"
+#include "framework/media/asset_manager.hpp"
 #include "game/game_app.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
+#include "simulation/campus/map_point.hpp"
 #include "simulation/staff/staff_data.hpp"
 #include "simulation/state/game_manager.hpp"
+#include "simulation/students/student.hpp"
+#include "simulation/students/student_data.hpp"
 #include "support/temp_folder.hpp"
 
 namespace GF::test {
@@ -91,6 +101,29 @@ inline void HireFor(Equipment& e) {
   StaffData candidate(building, e.GUID, StaffRowOf(building));
   StoredJson::Write(StoredKeys::EquipmentStaff(e.GUID), candidate);
   MVC::Facade::getInstance().SendNotification(MSG::RecruitStaff, std::any(std::string(e.GUID)));
+}
+
+// An enrolled student built as the tests need it, at a birth point under the student node: the
+// figure with a walking agent, the shipped indicator and a shadow, bound to a new record of id
+// (theory done, choosing first) that edit may change before it binds. Null without anchor points.
+inline Student* MakeTestStudent(eng::World& world, const char* id = "xueyuannan1_1",
+                                const std::function<void(StudentData&)>& edit = {}) {
+  MapPoint* mp = MapPoint::Instance;
+  if (!mp) return nullptr;
+  auto indicator = AssetManager::Instance().LoadAsset<eng::Template>("other", "Emoji");
+  eng::GameObject* go = world.CreateObject(id, mp->StudentNode ? &mp->StudentNode->transform() : nullptr);
+  go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  go->transform().SetPosition(mp->GetBornPos());
+  go->AddComponent<eng::NavAgent>()->speed = 7.5f;
+  if (indicator) eng::Instantiate(*indicator, &go->transform());
+  world.CreateObject("yingzi", &go->transform());
+  Student* s = go->AddComponent<Student>();
+  StudentData d(id);
+  d.hasLilun = true;
+  d.curState = static_cast<int>(State::Go2Idle);
+  if (edit) edit(d);
+  EXPECT_TRUE(s->InitData(d));
+  return s;
 }
 
 // What the windows do for a player with unlimited money: buy each building, then each piece up to

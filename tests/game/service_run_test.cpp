@@ -28,6 +28,7 @@
 #include "engine/testing/recording_attribution.hpp"
 #include "framework/media/asset_manager.hpp"
 #include "game/game_app.hpp"
+#include "game/map_run_fixture.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
@@ -52,33 +53,10 @@ struct RunCase {
   float timeScale;
 };
 
-class ServiceRun : public ::testing::TestWithParam<RunCase> {
+class ServiceRun : public ::testing::TestWithParam<RunCase>, public MapRunFixture {
  protected:
-  void SetUp() override {
-    eng::Paths::SetContentDir(GAME_CONTENT_DIR);
-    eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
-    eng::Device::Install(std::make_unique<eng::FakeDevice>());
-    eng::Attribution::Install(std::make_unique<eng::RecordingAttribution>());
-    eng::MainThreadQueue::Main().Clear();
-    DataTableManager::Instance().DestroyAllDataTables();
-    options_.dataDir = folder_.path() / "data";
-    options_.contentDir = GAME_CONTENT_DIR;
-    options_.keepServices = true;
-    options_.print = [](const std::string&) {};
-    std::filesystem::create_directories(options_.dataDir);
-    auto stored = eng::SettingsStore::Open(options_.dataDir / "settings.db");
-    stored->SetInt(StoredKeys::SceneId, GetParam().map);
-    stored->SetInt(StoredKeys::Guide, 1);
-    stored->Commit();
-  }
-  void TearDown() override {
-    eng::StoredSettings::Install(eng::SettingsStore::InMemory());
-    DataTableManager::Instance().DestroyAllDataTables();
-    eng::MainThreadQueue::Main().Clear();
-  }
-
-  eng::test::TempFolder folder_;
-  GameAppOptions options_;
+  void SetUp() override { PrepareRun(GetParam().map); }
+  void TearDown() override { FinishRun(); }
 };
 
 // Each holder once in a list of holders of one kind.
@@ -121,23 +99,9 @@ TEST_P(ServiceRun, NothingIsHeldTwiceAndTheMoneyAgreesWithThePayOuts) {
       GameManager::Instance->SetMoney(0);
       startMoney = GameManager::Instance->Money();
       stars = GameManager::Instance->GetStarCount();
-      auto indicator = AssetManager::Instance().LoadAsset<eng::Template>("other", "Emoji");
-      MapPoint& mp = *MapPoint::Instance;
       for (int i = 0; i < c.students; ++i) {
         const char* id = i % 2 ? "xueyuannv1_1" : "xueyuannan1_1";
-        eng::GameObject* go = world.CreateObject(id, mp.StudentNode ? &mp.StudentNode->transform() : nullptr);
-        go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-        go->transform().SetPosition(mp.GetBornPos());
-        eng::NavAgent* agent = go->AddComponent<eng::NavAgent>();
-        agent->speed = 7.5f;
-        if (indicator) eng::Instantiate(*indicator, &go->transform());
-        world.CreateObject("yingzi", &go->transform());
-        Student* s = go->AddComponent<Student>();
-        StudentData d(id);
-        d.hasLilun = true;
-        d.Repletion = static_cast<float>(i % 5) * 10;
-        d.curState = static_cast<int>(State::Go2Idle);
-        EXPECT_TRUE(s->InitData(d));
+        Student* s = MakeTestStudent(world, id, [i](StudentData& d) { d.Repletion = static_cast<float>(i % 5) * 10; });
         const bool services = Shop::Instance && Medical::Instance;
         if (services && i % 6 == 5) s->isIll = true;
         static constexpr State kSent[] = {State::Go2DiningHall, State::Go2Toilet, State::Go2DiningHall,
