@@ -820,6 +820,7 @@ Json StudentTemplate(const std::string& name) {
   Json root = Obj(name, {}, kModelLayer);
   root["transform"]["scale"] = V(0.01, 0.01, 0.01);
   AddComponent(root, Json{{"type", "NavAgent"}, {"speed", kStudentSpeed}, {"graphMask", kOutdoor}});
+  AddComponent(root, Json{{"type", "AudioSource"}});  // the coins' sound at each pay-out
   Json clips = Json::array();
   for (const ClipRow& c : kStudentClips) clips.push_back(Clip(std::string(c.name), c.length, c.loop));
   AddComponent(root, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
@@ -1037,6 +1038,7 @@ std::map<std::string, std::string> GenerateBundles() {
     clips.push_back(Json{{"name", clip}, {"length", length}, {"loop", loop}});
   AddComponent(godman, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
   AddComponent(godman, Json{{"type", "NavAgent"}, {"speed", 2.5}, {"graphMask", 1}});
+  AddComponent(godman, Json{{"type", "AudioSource"}});  // the coins' sound at each throw
   AddComponent(godman, Json{{"type", "CapsuleCollider"}, {"radius", 30}, {"height", 180}, {"center", V(0, 90, 0)}});
   Json god = Obj("body", {}, kModelLayer);
   AddComponent(god, Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Figure"}, {"height", 180},

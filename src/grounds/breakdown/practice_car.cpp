@@ -89,10 +89,7 @@ float PracticeCar::DriveSpeed() const { return 7.5f + 1.5f * static_cast<float>(
 void PracticeCar::PlayAnim(const std::string& name) { PlayVehicleClip(_anim, name); }
 
 void PracticeCar::FindBody() {
-  objBody.Reset();
-  eng::GameObject* cur = data ? data->ObjCur.Get() : nullptr;
-  if (!cur) return;
-  if (eng::Transform* t = cur->transform().Find("cheshen")) objBody = &t->gameObject();
+  objBody = VehicleBodyOf(data);
 }
 
 void PracticeCar::EmojiOnBody() {

@@ -2,6 +2,8 @@
 
 #include "engine/anim/animation.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "simulation/campus/equipment.hpp"
 #include "simulation/staff/staff.hpp"
 
 namespace GF {
@@ -19,6 +21,12 @@ void PlayVehicleClip(const std::vector<eng::Ref<eng::Animation>>& anims, const s
 void SetVehicleSpeed(const std::vector<eng::Ref<eng::Animation>>& anims, float speed) {
   for (const eng::Ref<eng::Animation>& ref : anims)
     if (eng::Animation* a = ref.GetLive()) a->SetAllSpeeds(speed);
+}
+
+eng::GameObject* VehicleBodyOf(const Equipment* vehicle) {
+  eng::GameObject* cur = vehicle ? vehicle->ObjCur.Get() : nullptr;
+  eng::Transform* body = cur ? cur->transform().Find("cheshen") : nullptr;
+  return body ? &body->gameObject() : nullptr;
 }
 
 }  // namespace GF

@@ -8,9 +8,12 @@
 
 namespace eng {
 class Animation;
+class GameObject;
 }
 
 namespace GF {
+
+class Equipment;
 
 // Sets the clip's speed (when speed > 0) on every live component, and plays it on the live,
 // active ones that are neither on nor under a Staff.
@@ -18,5 +21,8 @@ void PlayVehicleClip(const std::vector<eng::Ref<eng::Animation>>& anims, const s
 
 // The playback speed of every clip of every live component (a car's drive speed).
 void SetVehicleSpeed(const std::vector<eng::Ref<eng::Animation>>& anims, float speed);
+
+// The body ("cheshen") of the vehicle's current level model; null without a model or a body.
+eng::GameObject* VehicleBodyOf(const Equipment* vehicle);
 
 }  // namespace GF

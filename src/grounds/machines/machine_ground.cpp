@@ -109,10 +109,7 @@ void Machine::Start() {
 }
 
 void Machine::FindBody() {
-  objBody.Reset();
-  eng::GameObject* cur = data ? data->ObjCur.Get() : nullptr;
-  if (!cur) return;
-  if (eng::Transform* t = cur->transform().Find("cheshen")) objBody = &t->gameObject();
+  objBody = VehicleBodyOf(data);
 }
 
 void Machine::LevelUp() { FindBody(); }

@@ -176,10 +176,7 @@ void Shicao_che::Start() {
 }
 
 void Shicao_che::FindBody() {
-  objBody.Reset();
-  eng::GameObject* cur = data ? data->ObjCur.Get() : nullptr;
-  if (!cur) return;
-  if (eng::Transform* t = cur->transform().Find("cheshen")) objBody = &t->gameObject();
+  objBody = VehicleBodyOf(data);
 }
 
 void Shicao_che::AddEvent() {

@@ -10,6 +10,7 @@
 #include "data/tables/data_table_manager.hpp"
 #include "engine/anim/animation.hpp"
 #include "engine/nav/navigation.hpp"
+#include "engine/platform/platform_services.hpp"
 #include "framework/media/asset_manager.hpp"
 #include "simulation/state/hud_flags.hpp"
 #include "../facilities/facility_fixture.hpp"
@@ -28,6 +29,7 @@ class PopulationTest : public FacilityTest {
     AssetManager::Instance().InitWithRoot(std::string(GAME_CONTENT_DIR) + "/AssetBundle/Android/");
     eng::RegisterNavComponents();
     eng::RegisterAnimComponents();
+    eng::RegisterPlatformComponents();  // the figures' audio source
     manager->SetMaxStudentCount(20);
   }
   void TearDown() override {
