@@ -38,6 +38,7 @@
 #include "simulation/state/game_manager.hpp"
 
 #include "allocation_counter.hpp"
+#include "campus_content.hpp"
 
 namespace {
 
@@ -89,14 +90,7 @@ void PrepareCampusContent() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::Log::SetMinLevel(eng::LogLevel::Error);
-  GF::RegisterGameDataRows();
-  GF::RegisterAllComponentTypes();
-  GF::DataTableManager& tables = GF::DataTableManager::Instance();
-  tables.SetContentRoot(GAME_CONTENT_DIR);
-  for (const char* t : {"Building", "Equipment", "Staff", "StaffBuff"}) tables.LoadFromFile(t);
-  GF::AssetManager::Instance().InitWithRoot(std::string(GAME_CONTENT_DIR) + "/AssetBundle/Android/");
-  eng::MaterialLibrary::Instance().UseBundleRoot(std::filesystem::path(GAME_CONTENT_DIR) / "AssetBundle/Android");
+  LoadCampusContent();
   GF::DicName& names = GF::DataManager::Instance().dicName;
   names.FirstName = {"王", "李", "张", "刘"};
   names.MaleName = {"伟", "强", "军", "磊", "洋", "勇"};

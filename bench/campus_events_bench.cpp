@@ -28,6 +28,7 @@
 #include "simulation/events/normal_event_item.hpp"
 #include "simulation/events/pick_obj.hpp"
 #include "simulation/state/game_manager.hpp"
+#include "campus_content.hpp"
 
 namespace {
 
@@ -37,14 +38,7 @@ void PrepareContent() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::Log::SetMinLevel(eng::LogLevel::Error);
-  GF::RegisterGameDataRows();
-  GF::RegisterAllComponentTypes();
-  GF::DataTableManager& tables = GF::DataTableManager::Instance();
-  tables.SetContentRoot(GAME_CONTENT_DIR);
-  for (const char* t : {"Building", "Equipment", "Staff", "StaffBuff"}) tables.LoadFromFile(t);
-  GF::AssetManager::Instance().InitWithRoot(std::string(GAME_CONTENT_DIR) + "/AssetBundle/Android/");
-  eng::MaterialLibrary::Instance().UseBundleRoot(std::filesystem::path(GAME_CONTENT_DIR) / "AssetBundle/Android");
+  LoadCampusContent();
   GF::DataManager& dm = GF::DataManager::Instance();
   GF::AdsParameter pick;
   pick.Id = 8;

@@ -34,6 +34,7 @@
 #include "simulation/campus/map.hpp"
 #include "simulation/state/game_manager.hpp"
 #include "simulation/state/task_check.hpp"
+#include "campus_content.hpp"
 
 namespace {
 
@@ -50,14 +51,7 @@ void PrepareContent() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::Log::SetMinLevel(eng::LogLevel::Error);
-  GF::RegisterGameDataRows();
-  GF::RegisterAllComponentTypes();
-  GF::DataTableManager& tables = GF::DataTableManager::Instance();
-  tables.SetContentRoot(GAME_CONTENT_DIR);
-  for (const char* t : {"Building", "Equipment", "Staff", "StaffBuff"}) tables.LoadFromFile(t);
-  GF::AssetManager::Instance().InitWithRoot(std::string(GAME_CONTENT_DIR) + "/AssetBundle/Android/");
-  eng::MaterialLibrary::Instance().UseBundleRoot(std::filesystem::path(GAME_CONTENT_DIR) / "AssetBundle/Android");
+  LoadCampusContent();
   GF::DataManager& dm = GF::DataManager::Instance();
   dm.dicName.FirstName = {"王", "李"};
   dm.dicName.MaleName = {"伟", "强"};

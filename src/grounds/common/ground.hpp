@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "grounds/common/ground_table.hpp"
 #include "simulation/facilities/facility.hpp"
@@ -60,6 +61,23 @@ class Ground : public Facility {
   using Facility::Facility;
   // This ground's row on the map being played; null when it is not on that map.
   const GroundRow* Row() const;
+
+ protected:
+  // The car grounds' station test: the first free car, in hierarchy order, that meets the ground's
+  // condition takes the student aboard (the coach at work first), then its places are given up.
+  template <class Car>
+  bool BoardFirstFreeCar(const std::vector<eng::Ref<Car>>& cars, Student& student) {
+    for (const eng::Ref<Car>& ref : cars) {
+      Car* car = ref.Get();
+      if (!car || !car->IsFree() || !StationCondition(*car)) continue;
+      OnPlacement(student);
+      car->Board(student);
+      car->Use(student);
+      ReleasePlaces(student);
+      return true;
+    }
+    return false;
+  }
 };
 
 class GroundStation : public FacilityStation {

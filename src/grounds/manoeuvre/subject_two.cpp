@@ -131,18 +131,7 @@ bool SubjectTwo::StationCondition(const FacilityStation& station) const {
   return car && !car->breakInfo.IsBreak && GetPath(road);
 }
 
-bool SubjectTwo::StationTest(Student& student) {
-  for (const eng::Ref<SubjectTwo_Car>& ref : cars) {
-    SubjectTwo_Car* car = ref.Get();
-    if (!car || !car->IsFree() || !StationCondition(*car)) continue;
-    OnPlacement(student);
-    car->Board(student);
-    car->Use(student);
-    ReleasePlaces(student);
-    return true;
-  }
-  return false;
-}
+bool SubjectTwo::StationTest(Student& student) { return BoardFirstFreeCar(cars, student); }
 
 bool SubjectTwo::RetriesOn(std::string_view name) const { return name == MSG::HasRoad; }
 

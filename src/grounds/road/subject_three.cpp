@@ -160,18 +160,7 @@ bool SubjectThree::StationCondition(const FacilityStation& station) const {
   return car && !car->breakInfo.IsBreak && car->GetStaff();
 }
 
-bool SubjectThree::StationTest(Student& student) {
-  for (const eng::Ref<SubjectThree_Car>& ref : cars) {
-    SubjectThree_Car* car = ref.Get();
-    if (!car || !car->IsFree() || !StationCondition(*car)) continue;
-    OnPlacement(student);
-    car->Board(student);
-    car->Use(student);
-    ReleasePlaces(student);
-    return true;
-  }
-  return false;
-}
+bool SubjectThree::StationTest(Student& student) { return BoardFirstFreeCar(cars, student); }
 
 void SubjectThree::ReleaseHeld(Student& student) {
   for (const eng::Ref<SubjectThree_Car>& ref : cars)
