@@ -1,6 +1,7 @@
 #include "engine/nav/nav_agent.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -120,13 +121,31 @@ void NavAgent::Step(float dt, NavigationService& nav) {
   TurnTowards(heading, dt);
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void NavAgent::TurnTowards(Vec3 direction, float dt) {
   Vec3 flat{direction.x, 0, direction.z};
   if (flat.SqrLength() < 1e-8f) return;
-  Quat target = Quat::LookRotation(flat);
+  if (!turnKnown_ || !SameBits(flat, turnHeading_)) {
+    turnHeading_ = flat;
+    turnTarget_ = Quat::LookRotation(flat);
+    turnKnown_ = true;
+    settled_ = false;
+  }
+  const Quat target = turnTarget_;
   Quat current = transform().Rotation();
+  if (settled_ && SameBits(current, settledRotation_)) return;  // still facing the same target
   float angle = Quat::Angle(current, target);
-  if (angle < 1e-3f) return;
+  settled_ = angle < 1e-3f;
+  if (settled_) {
+    settledRotation_ = current;
+    return;
+  }
   float maxTurn = rotationSpeed * dt;
   transform().SetRotation(rotationSpeed <= 0 || angle <= maxTurn ? target : Quat::Slerp(current, target, maxTurn / angle));
 }

@@ -75,6 +75,14 @@ class NavAgent : public Component {
   float remaining_ = 0;
   std::string lastWarning_;
   size_t slot_ = 0;  // index in the service's list
+  // A walk along one straight leg gives the same heading step after step: the facing it asks
+  // for, and the rotation found already facing it, are kept (compared bit for bit) instead of
+  // being worked out again.
+  Vec3 turnHeading_;
+  Quat turnTarget_;
+  Quat settledRotation_;
+  bool turnKnown_ = false;
+  bool settled_ = false;
 };
 
 }  // namespace eng

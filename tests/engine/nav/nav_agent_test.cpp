@@ -187,6 +187,29 @@ TEST_F(NavAgentTest, TurnsToFaceItsWalkAtItsTurnSpeed) {
   EXPECT_TRUE(Approx(walker->transform().Forward(), Vec3{10, 0, -1}.Normalized(), 1e-3f));
 }
 
+// Settled on a straight leg, the walker is turned by something else (a script, a parent's turn):
+// the next step faces it along its walk again, at once or at its turn speed.
+TEST_F(NavAgentTest, AWalkerTurnedAsideOnAStraightLegFacesItsWalkAgain) {
+  for (float speed : {0.0f, 180.0f}) {
+    SCOPED_TRACE(speed);
+    walker->transform().SetPosition({0, 0, 0});
+    walker->transform().SetEulerAngles({0, 0, 0});
+    agent->rotationSpeed = speed;
+    agent->SetDestination({20, 0, 0});  // along +x
+    Steps(60);
+    ASSERT_TRUE(Approx(walker->transform().Forward(), {1, 0, 0}, 1e-3f));
+    walker->transform().SetEulerAngles({0, 0, 0});  // facing +z, the walk unchanged
+    Steps(1);
+    if (speed == 0) {
+      EXPECT_TRUE(Approx(walker->transform().Forward(), {1, 0, 0}, 1e-3f));
+    } else {
+      EXPECT_NEAR(walker->transform().EulerAngles().y, 3.6f, 0.05f);  // 180 degrees a second, one step
+    }
+    Steps(60);
+    EXPECT_TRUE(Approx(walker->transform().Forward(), {1, 0, 0}, 1e-3f));
+  }
+}
+
 // On one physics step a hook destroys walkers at once and later, and turns one off.
 struct WalkerCull : Component {
   std::vector<GameObject*> now, later;
