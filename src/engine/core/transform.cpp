@@ -1,6 +1,7 @@
 #include "engine/core/transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
@@ -34,14 +35,28 @@ Vec3 Transform::LossyScale() const {
   return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
+namespace {
+// A grouping object (no offset, turn or scale: the map's student and passer-by nodes) moves a
+// finite point by nothing; adding its +0 offset gives the very bits the full formula gives, the
+// sign of a zero included, without the rotation.
+bool PassesThrough(Vec3 offset, Quat turn, Vec3 scale, Vec3 point) {
+  return offset.x == 0 && offset.y == 0 && offset.z == 0 && !std::signbit(offset.x) && !std::signbit(offset.y) &&
+         !std::signbit(offset.z) && turn.x == 0 && turn.y == 0 && turn.z == 0 && turn.w == 1 && scale.x == 1 &&
+         scale.y == 1 && scale.z == 1 && std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+}  // namespace
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+  const Vec3 p = PassesThrough(localPosition_, localRotation_, localScale_, local)
+                     ? localPosition_ + local
+                     : localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   Vec3 v = localRotation_.Inverse() * (p - localPosition_);
+  if (localScale_.x == 1 && localScale_.y == 1 && localScale_.z == 1) return v;  // a division by 1 changes no bit
   auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
