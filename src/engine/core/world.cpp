@@ -259,7 +259,9 @@ void World::FreeObject(GameObject* go) {
   }
   for (auto& c : go->components_) Unlist(c.get());
   // Leaves a hole that CompactObjects closes before any hook can see the list again.
-  objects_[go->worldIndex_].reset();  // frees the object, its components and its life token
+  const size_t hole = go->worldIndex_;
+  objects_[hole].reset();  // frees the object, its components and its life token
+  if (objectHoles_ == 0 || hole < firstHole_) firstHole_ = hole;
   ++objectHoles_;
   ShapeChanged();
 }
@@ -267,8 +269,8 @@ void World::FreeObject(GameObject* go) {
 void World::CompactObjects() {
   if (objectHoles_ == 0) return;
   // The rest keep their creation order, so lookups by name find the oldest match.
-  size_t w = 0;
-  for (size_t r = 0; r < objects_.size(); ++r) {
+  size_t w = firstHole_;
+  for (size_t r = firstHole_; r < objects_.size(); ++r) {
     if (!objects_[r]) continue;
     objects_[r]->worldIndex_ = w;
     if (w != r) objects_[w] = std::move(objects_[r]);
@@ -324,6 +326,11 @@ void World::UnlistIfHookless(Component* c) {
   if (c->started_ && c->noHooks_ == Component::kNoHooks) Unlist(c);
 }
 
+void World::Learned(Component* c, size_t at) {
+  hooks_[at] = c->noHooks_;
+  UnlistIfHookless(c);
+}
+
 void World::Park(Component* c) {
   if (!c->listed_) return;
   Unlist(c);
@@ -353,6 +360,7 @@ void World::Rejoin(Component* c) {
   c->parked_ = false;
   const size_t at = ListPosition(c->id_);
   components_.insert(components_.begin() + static_cast<std::ptrdiff_t>(at), c);
+  hooks_.insert(hooks_.begin() + static_cast<std::ptrdiff_t>(at), c->noHooks_);
   c->listed_ = true;
   for (size_t i = at; i < components_.size(); ++i)
     if (components_[i]) components_[i]->slot_ = i;
@@ -407,6 +415,9 @@ void World::RunFixedSteps(float gameDelta) {
       LoopScope loop(*this);
       ListCursor& i = loop.cursor();
       for (; i.at < i.end; ++i.at) {
+        // A hook the type was found to lack (the empty default ran once) is not called again;
+        // such a component, if it went inactive, leaves the list in a loop that calls it.
+        if (hooks_[i.at] & Component::kNoFixedUpdate) continue;
         Component* c = components_[i.at];
         if (!c) continue;
         if (!Live(c)) {
@@ -417,10 +428,9 @@ void World::RunFixedSteps(float gameDelta) {
           EnsureStarted(c);
           if (components_[i.at] != c) continue;  // Start freed it
         }
-        // A hook the type was found to lack (the empty default ran once) is not called again.
         if (!(c->noHooks_ & Component::kNoFixedUpdate) && Live(c))
           GuardComponentCall(*c, "FixedUpdate", {}, [c] { c->FixedUpdate(); });
-        if (components_[i.at] == c) UnlistIfHookless(c);  // unless the hook freed it
+        if (components_[i.at] == c) Learned(c, i.at);  // unless the hook freed it
       }
     }
     RunPhase(Phase::FixedStep);
@@ -432,6 +442,7 @@ void World::RunUpdates() {
   LoopScope loop(*this);
   ListCursor& i = loop.cursor();
   for (; i.at < i.end; ++i.at) {
+    if (hooks_[i.at] & Component::kNoUpdate) continue;
     Component* c = components_[i.at];
     if (!c) continue;
     if (!Live(c)) {
@@ -443,7 +454,7 @@ void World::RunUpdates() {
       if (components_[i.at] != c) continue;  // Start freed it
     }
     if (!(c->noHooks_ & Component::kNoUpdate) && Live(c)) GuardComponentCall(*c, "Update", {}, [c] { c->Update(); });
-    if (components_[i.at] == c) UnlistIfHookless(c);
+    if (components_[i.at] == c) Learned(c, i.at);
   }
 }
 
@@ -451,6 +462,7 @@ void World::RunLateUpdates() {
   LoopScope loop(*this);
   ListCursor& i = loop.cursor();
   for (; i.at < i.end; ++i.at) {
+    if (hooks_[i.at] & Component::kNoLateUpdate) continue;
     Component* c = components_[i.at];
     if (!c) continue;
     if (!Live(c)) {
@@ -459,7 +471,7 @@ void World::RunLateUpdates() {
     }
     if (c->started_ && !(c->noHooks_ & Component::kNoLateUpdate)) {
       GuardComponentCall(*c, "LateUpdate", {}, [c] { c->LateUpdate(); });
-      if (components_[i.at] == c) UnlistIfHookless(c);
+      if (components_[i.at] == c) Learned(c, i.at);
     }
   }
 }
@@ -494,9 +506,11 @@ void World::Step(double realDelta) {
     for (size_t r = 0; r < components_.size(); ++r) {
       if (!components_[r]) continue;
       components_[r]->slot_ = w;
+      hooks_[w] = hooks_[r];
       components_[w++] = components_[r];
     }
     components_.resize(w);
+    hooks_.resize(w);
     componentsDirty_ = false;
   }
   g_current = saved;

@@ -130,6 +130,7 @@ class World {
   void Register(Component* c) {
     c->slot_ = components_.size();
     components_.push_back(c);
+    hooks_.push_back(c->noHooks_);
   }
   void RunPhase(Phase p);
   void RunFixedSteps(float gameDelta);
@@ -150,6 +151,8 @@ class World {
   // Out of the update list (freed, or started with no per-frame hook).
   void Unlist(Component* c);
   void UnlistIfHookless(Component* c);
+  // After a hook call at list position at: notes what the call showed the type lacks.
+  void Learned(Component* c, size_t at);
   // Off the list while not active and enabled; Rejoin puts it back where its creation order
   // says, so it takes part in the loop under way exactly as if it had stayed listed.
   void Park(Component* c);
@@ -165,8 +168,12 @@ class World {
   Clock clock_;
   double fixedAccumulator_ = 0;
   size_t objectHoles_ = 0;  // freed slots of objects_ not yet closed
+  size_t firstHole_ = 0;    // the earliest of them: the objects before it stay where they are
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where freed
+  // Beside each entry, the hooks its type was found to lack: a loop passes over a component
+  // without the hook it runs without reading the component at all.
+  std::vector<uint8_t> hooks_;
   std::vector<Ref<Object>> pendingDestroy_;
   struct TimedDestroy {
     Ref<Object> target;

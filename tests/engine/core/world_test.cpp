@@ -288,6 +288,82 @@ TEST_F(WorldTest, ComponentsOffTheListKeepTheirPlaceThroughHolesAndRestarts) {
   EXPECT_EQ(world.UpdateListSize(), 2u);
 }
 
+// Components with one hook each, among holes left by freed ones and places taken back by ones
+// switched on again: every loop calls exactly the hook each type has, in creation order, and a
+// component that went inactive is not called (whether or not a loop has met it since).
+class OneHook : public Component {
+ public:
+  OneHook(Trace* t, std::string n) : trace_(t), name_(std::move(n)) {}
+
+ protected:
+  void Log(const char* hook) { trace_->push_back(name_ + ":" + hook); }
+
+ private:
+  Trace* trace_;
+  std::string name_;
+};
+class FixedOnly : public OneHook {
+ public:
+  using OneHook::OneHook;
+
+ private:
+  void FixedUpdate() override { Log("Fixed"); }
+};
+class UpdateOnly : public OneHook {
+ public:
+  using OneHook::OneHook;
+
+ private:
+  void Update() override { Log("Update"); }
+};
+class LateOnly : public OneHook {
+ public:
+  using OneHook::OneHook;
+
+ private:
+  void LateUpdate() override { Log("Late"); }
+};
+template <class T>
+GameObject* AddWith(World& world, Trace& trace, const char* name) {
+  GameObject* go = world.CreateObject(name);
+  go->AddComponent<T>(&trace, name);
+  return go;
+}
+
+TEST_F(WorldTest, ComponentsWithOneHookEachGetExactlyThatHookThroughHolesAndRejoins) {
+  world.clock().fixedDeltaTime = 1.0f / 30;  // one fixed step a frame
+  GameObject* a = AddWith<LateOnly>(world, trace, "a");
+  GameObject* b = AddWith<FixedOnly>(world, trace, "b");
+  GameObject* c = AddWith<UpdateOnly>(world, trace, "c");
+  GameObject* d = AddWith<LateOnly>(world, trace, "d");
+  AddWith<FixedOnly>(world, trace, "e");
+  for (int i = 0; i < 3; ++i) Frame();
+  trace.clear();
+  Frame();
+  EXPECT_EQ(trace, (Trace{"b:Fixed", "e:Fixed", "c:Update", "a:Late", "d:Late"}));
+
+  // a leaves a hole at the front; c and d wait off; then d comes back among the rest.
+  GameObject::Destroy(a);
+  c->SetActive(false);
+  d->SetActive(false);
+  Frame();
+  trace.clear();
+  Frame();
+  EXPECT_EQ(trace, (Trace{"b:Fixed", "e:Fixed"}));
+  d->SetActive(true);
+  b->SetActive(false);
+  trace.clear();
+  Frame();
+  EXPECT_EQ(trace, (Trace{"e:Fixed", "d:Late"}));
+  c->SetActive(true);
+  b->SetActive(true);
+  AddWith<UpdateOnly>(world, trace, "f");
+  trace.clear();
+  for (int i = 0; i < 2; ++i) Frame();
+  EXPECT_EQ(trace, (Trace{"b:Fixed", "e:Fixed", "c:Update", "f:Update", "d:Late",  //
+                          "b:Fixed", "e:Fixed", "c:Update", "f:Update", "d:Late"}));
+}
+
 TEST_F(WorldTest, WeakReferencesReadEmptyOnceTheObjectIsFreed) {
   GameObject* parent = world.CreateObject("Parent");
   GameObject* child = world.CreateObject("Child", &parent->transform());
