@@ -79,6 +79,8 @@ double SettingsStore::GetNumber(const std::string& key, double def) const {
 void SettingsStore::Put(const std::string& key, Value v) {
   auto [it, inserted] = values_.try_emplace(key, std::move(v));
   if (!inserted) {
+    // The same value again (money that did not change) is nothing to write.
+    if (it->second == v) return;
     // A key changing kind is a new life for it; a later mismatch deserves its own warning.
     if (it->second.index() != v.index()) kindWarned_.erase(key);
     it->second = std::move(v);

@@ -143,6 +143,52 @@ TEST(SettingsStore, NothingReachesTheFileBeforeCommit) {
   EXPECT_EQ(reader->GetString("b"), "two");
 }
 
+// The same value set again (money that did not move this frame) leaves nothing to commit; a
+// new value, or the same number as another kind, does, and a change still pending stays pending.
+TEST(SettingsStore, SettingTheValueAKeyHoldsIsNoChange) {
+  TempFolder dir;
+  {
+    auto store = SettingsStore::Open(dir / "settings.db");
+    store->SetInt("count", 5);
+    store->SetFloat("money", 12.5f);
+    store->SetString("name", "li");
+    store->Commit();
+  }
+  struct Case {
+    const char* name;
+    std::function<void(SettingsStore&)> set;
+    bool pending;
+  };
+  const Case cases[] = {
+      {"same int", [](SettingsStore& s) { s.SetInt("count", 5); }, false},
+      {"same float", [](SettingsStore& s) { s.SetFloat("money", 12.5f); }, false},
+      {"same text", [](SettingsStore& s) { s.SetString("name", "li"); }, false},
+      {"new int", [](SettingsStore& s) { s.SetInt("count", 6); }, true},
+      {"same number as a float", [](SettingsStore& s) { s.SetFloat("count", 5.0f); }, true},
+      {"new key", [](SettingsStore& s) { s.SetInt("other", 5); }, true},
+      {"changed, then the same again", [](SettingsStore& s) {
+         s.SetInt("count", 7);
+         s.Commit();
+         s.SetInt("count", 8);
+         s.SetInt("count", 8);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = SettingsStore::Open(dir / "settings.db");
+    c.set(*store);
+    EXPECT_EQ(store->HasPendingChanges(), c.pending);
+    store->DeleteAll();  // back to the starting values for the next case
+    store->SetInt("count", 5);
+    store->SetFloat("money", 12.5f);
+    store->SetString("name", "li");
+    store->Commit();
+  }
+  auto store = SettingsStore::Open(dir / "settings.db");
+  EXPECT_EQ(store->GetInt("count"), 5);
+  EXPECT_EQ(store->Count(), 3u);
+}
+
 TEST(SettingsStore, DeletionsArePersisted) {
   TempFolder dir;
   {
