@@ -200,7 +200,8 @@ void SubjectTwo_Car::ServiceStart(Student& student) {
 
 void SubjectTwo_Car::LateUpdate() {
   // A hidden indicator is turned when it is next shown.
-  if (eng::GameObject* e = objEmoji.Get(); e && e->ActiveInHierarchy()) e->transform().SetEulerAngles({-45, -45, 0});
+  static const eng::Quat kFacing = eng::Quat::Euler(-45, -45, 0);
+  if (eng::GameObject* e = objEmoji.Get(); e && e->ActiveInHierarchy()) e->transform().SetRotation(kFacing);
 }
 
 void SubjectTwo_Car::Leg(std::vector<eng::Vec3> points) {

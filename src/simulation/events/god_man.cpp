@@ -112,7 +112,8 @@ void GodMan::Update() {
 }
 
 void GodMan::LateUpdate() {
-  if (eng::TextMesh* t = _text.GetLive()) t->transform().SetEulerAngles({45, 135, 0});
+  static const eng::Quat kFacing = eng::Quat::Euler(45, 135, 0);
+  if (eng::TextMesh* t = _text.GetLive()) t->transform().SetRotation(kFacing);
 }
 
 void GodMan::OnClick() {

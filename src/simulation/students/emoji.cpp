@@ -20,6 +20,7 @@ constexpr const char* kObjectFields[] = {
     "objZTC",      "objZZJ",        "objRepletion",  "objIll",          "objIllProgress", "Toast",   "txtMsg", "Text"};
 constexpr const char* kFill = "_Fill";
 const eng::Vec3 kFacing{-45, -45, 0};
+const eng::Quat kFacingTurn = eng::Quat::Euler(kFacing);  // worked out once, not each frame
 const eng::Vec3 kMoneyStart{0, 0.25f, 0.5f};
 constexpr float kMoneyTop = 0.75f;
 constexpr float kToastSeconds = 2.5f;
@@ -69,7 +70,7 @@ void Emoji::Missing(const char* field) {
   eng::Log::Warning("Emoji '" + gameObject().Path() + "': " + field + " is not set; nothing is shown");
 }
 
-void Emoji::LateUpdate() { transform().SetEulerAngles(kFacing); }
+void Emoji::LateUpdate() { transform().SetRotation(kFacingTurn); }
 
 void Emoji::RunRing(eng::GameObject& ringOwner, float time) {
   ringOwner.SetActive(true);
