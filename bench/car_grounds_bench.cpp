@@ -2,7 +2,8 @@
 // four subject-three cars through the gate with their coaches, two seated maintainers and the
 // breakdown checks (no chance of a breakdown). Students stand in without walking agents. Busy:
 // every car mid-drive, boarded again as soon as it is free; idle: every car parked. Counts heap
-// allocations per frame (aim: none inside a leg or wait).
+// allocations per frame and the share of frames that allocate at all (aim: none inside a leg or
+// wait, so only the frames where a leg or a wait begins).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -124,6 +125,7 @@ class CarGrounds {
   }
 
   void Step() { world_.Step(1.0 / 30); }
+  size_t UpdateList() const { return world_.UpdateListSize(); }
   int Busy() const {
     int n = 0;
     for (size_t i = 0; i < 4; ++i)
@@ -182,6 +184,7 @@ class CarGrounds {
     eng::GameObject* emoji = world_.CreateObject("objEmoji");
     emoji->transform().SetParent(&c->transform(), false);
     c->objEmoji = emoji;
+    emoji->SetActive(false);  // hidden until a breakdown, as the map ships it
     return c;
   }
   template <class S>
@@ -215,7 +218,7 @@ class CarGrounds {
 void BM_CarGroundsFrame(benchmark::State& state) {
   const bool busy = state.range(0) != 0;
   CarGrounds grounds;
-  long allocations = 0, frames = 0, busyCars = 0;
+  long allocations = 0, frames = 0, busyCars = 0, framesAllocating = 0;
   for (auto _ : state) {
     if (busy) {
       state.PauseTiming();
@@ -224,13 +227,17 @@ void BM_CarGroundsFrame(benchmark::State& state) {
     }
     const long before = g_allocations.load(std::memory_order_relaxed);
     grounds.Step();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    const long got = g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += got;
+    framesAllocating += got > 0;
     ++frames;
     busyCars += grounds.Busy();
   }
   const double n = static_cast<double>(frames ? frames : 1);
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+  state.counters["frames allocating"] = static_cast<double>(framesAllocating) / n;
   state.counters["busy cars"] = static_cast<double>(busyCars) / n;
+  state.counters["update list"] = static_cast<double>(grounds.UpdateList());
   state.SetLabel(busy ? "8 cars driving" : "every car parked");
 }
 BENCHMARK(BM_CarGroundsFrame)->Arg(1)->Arg(0)->Iterations(20000);
