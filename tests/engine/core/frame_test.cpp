@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -115,6 +116,31 @@ TEST(RotationTest, EulerAnglesTurnTheAxesAsTheGroundPlaneExpects) {
     EXPECT_TRUE(Approx(q * Vec3::Forward(), c.forward)) << c.euler << " forward " << (q * Vec3::Forward());
     EXPECT_TRUE(Approx(q * Vec3::Up(), c.up)) << c.euler << " up " << (q * Vec3::Up());
   }
+}
+
+// Under grouping objects (no offset, turn or scale) a pose reads back with the very bits the
+// full products give, zero parts of either sign included: a saved or compared pose must not
+// depend on how its parents are set up.
+TEST(RotationTest, GroupingParentsPassPosesThroughBitForBit) {
+  World world;
+  GameObject* outer = world.CreateObject("Map");
+  GameObject* group = world.CreateObject("StudentNode", &outer->transform());
+  GameObject* figure = world.CreateObject("figure", &group->transform());
+  const float parts[] = {0.0f, -0.0f, 0.6f, -0.8f};
+  auto same = [](auto a, auto b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (float x : parts)
+    for (float y : parts)
+      for (float z : parts)
+        for (float w : parts) {
+          const Quat q{x, y, z, w};
+          figure->transform().SetLocalRotation(q);
+          EXPECT_TRUE(same(figure->transform().Rotation(), (Quat{} * Quat{}) * q)) << x << " " << y << " " << z << " " << w;
+          const Vec3 p{x, y, w};
+          figure->transform().SetLocalPosition(p);
+          const Vec3 inGroup = Vec3{} + Quat{} * Vec3::Scale(Vec3::One(), p);
+          const Vec3 full = Vec3{} + Quat{} * Vec3::Scale(Vec3::One(), inGroup);
+          EXPECT_TRUE(same(figure->transform().Position(), full)) << x << " " << y << " " << w;
+        }
 }
 
 TEST(RotationTest, EulerAnglesReadBackTheSameRotation) {
