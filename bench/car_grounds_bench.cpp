@@ -240,6 +240,7 @@ void BM_CarGroundsFrame(benchmark::State& state) {
   state.counters["update list"] = static_cast<double>(grounds.UpdateList());
   state.SetLabel(busy ? "8 cars driving" : "every car parked");
 }
-BENCHMARK(BM_CarGroundsFrame)->Arg(1)->Arg(0)->Iterations(20000);
+// Long enough (a second or more) to read past the machine's slow and fast spells.
+BENCHMARK(BM_CarGroundsFrame)->Arg(1)->Arg(0)->Iterations(200000);
 
 }  // namespace
