@@ -25,30 +25,7 @@ Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(loca
 
 void Transform::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-namespace {
-bool PlainIdentity(Quat q) {
-  return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && !std::signbit(q.x) && !std::signbit(q.y) &&
-         !std::signbit(q.z);
-}
-// (+0, +0, +0, 1) * q for a finite q, bit for bit as the product gives it: each part is q's own
-// part, and a zero part takes the sign the product's sum of zeros would give it.
-Quat PlainIdentityTimes(Quat q) {
-  auto zero = [](bool negative) { return negative ? -0.0f : 0.0f; };
-  const bool sx = std::signbit(q.x), sy = std::signbit(q.y), sz = std::signbit(q.z), sw = std::signbit(q.w);
-  return {q.x != 0 ? q.x : zero(sx && sw && sz && !sy), q.y != 0 ? q.y : zero(sy && !sz && sw && sx),
-          q.z != 0 ? q.z : zero(sz && sy && !sx && sw), q.w != 0 ? q.w : zero(sw && !sx && !sy && !sz)};
-}
-}  // namespace
-
-Quat Transform::Rotation() const {
-  if (!parent_) return localRotation_;
-  const Quat p = parent_->Rotation();
-  const Quat& q = localRotation_;
-  // Under grouping objects (the map's nodes) the turn is the object's own.
-  if (PlainIdentity(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
-    return PlainIdentityTimes(q);
-  return p * q;
-}
+Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quat world) {
   SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world);
