@@ -127,7 +127,8 @@ class GameManager : public eng::Component {
   // Restores the saved enrolled students (only when the loaded count is above 0) and the
   // temporary students, each record read on its own.
   void CreateDefaultStudent();
-  // Saves the students from their records (safe while the scene unloads).
+  // Saves the students from their records (safe while the scene unloads); also called at every
+  // change of the lists, so a frame's commit never holds a count apart from its list.
   void SaveData();
 
   // Previews of the purse after an offer (reward base = Map.GetTotalGain(true)); the balance
