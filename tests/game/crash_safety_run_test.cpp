@@ -218,23 +218,30 @@ TEST_F(CrashSafety, AFullMapOneKilledAtRandomMomentsRestartsWithTheStudentsOfThe
   ASSERT_GT(prepared.students.size(), 0u) << "nobody enrolled in the preparing run";
 
   std::mt19937 rng(kSeed);
-  std::uniform_real_distribution<double> duringStartup(0.0, 1.5), duringPlay(0.0, 2.5);
+  std::uniform_real_distribution<double> share(0.0, 1.0);
   std::uniform_int_distribution<int> graduates(3, 12);
+  constexpr double kPlayWindow = 2.5;  // wall seconds after the map loaded
+  double startup = 1.0;                // wall seconds from launch to the map, as last measured
   size_t grew = 0;  // kills after which the last commit held more students than the start had
   for (int round = 0; round < kKills; ++round) {
-    // Every fourth kill may fall in the start-up (reading and mending the store), the others in play.
-    const bool inStartup = round % 4 == 0;
-    const double wait = inStartup ? duringStartup(rng) : duringPlay(rng);
+    // Every fourth kill falls in the start-up (the store read, the school opened and the lists
+    // restored and saved), the others while the map plays.
+    const bool inStartup = round % 4 == 3;
+    const double wait = share(rng) * (inStartup ? startup * 1.2 : kPlayWindow);
     SCOPED_TRACE(testing::Message() << "kill " << round << " (seed " << kSeed << "), " << wait << " s after "
                                     << (inStartup ? "the launch" : "the map loaded"));
     const size_t before = ReadCommitted(StoreFile()).students.size();
     const std::filesystem::path log = folder_.path() / ("child-" + std::to_string(round) + ".log");
+    const auto launched = std::chrono::steady_clock::now();
     const pid_t pid = Launch(log);
     ASSERT_GT(pid, 0);
-    if (!inStartup && !WaitForOutput(pid, log, "map loaded:", Seconds(120))) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      FAIL() << "the game did not load the map:\n" << ReadText(log);
+    if (!inStartup) {
+      if (!WaitForOutput(pid, log, "map loaded:", Seconds(120))) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "the game did not load the map:\n" << ReadText(log);
+      }
+      startup = Seconds(std::chrono::steady_clock::now() - launched).count();
     }
     std::this_thread::sleep_for(Seconds(wait));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
