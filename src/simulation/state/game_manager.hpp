@@ -109,7 +109,8 @@ class GameManager : public eng::Component {
   void PassStudend(int count) { SetCurStudentCount(curStudentCount_ - count); }
 
   // Opens the school: experience totals, the HUD, the event timers, the population; once per
-  // scene (at start when "GUIDE" is stored, else at the end of the main tutorial).
+  // scene (at start when "GUIDE" is stored, else at the end of the main tutorial); a second call
+  // does nothing.
   void Begin();
   bool HasBegun() const { return begun_; }
 

@@ -294,9 +294,9 @@ void GameManager::DoTemporaryOver(Student* student) {
   if (TemporaryStudents.empty()) TemporaryOver.Invoke();
 }
 
-// Called on pause and unload, and with every change of the lists, so that each frame's commit
-// holds the lists beside the counters that follow them: a crash brings back the students the
-// stored count speaks of, and a graduate never returns.
+// Called on pause and unload, at the opening and with every change of the lists, so that each
+// frame's commit holds the lists beside the counters that follow them: a crash brings back the
+// students the stored count speaks of, and a graduate never returns.
 void GameManager::SaveData() {
   // Before the school opens the lists were never read back: saving them would wipe the store.
   if (!begun_) return;
@@ -362,8 +362,6 @@ void GameManager::CreateDefaultStudent() {
   fakeStudentCount = CurStudentCount();
   Restore(TemporaryStudents, PlayerData::MapKey(PlayerData::MapValue::TemporaryData),
           mp ? mp->TemporaryStudentNode.GetLive() : nullptr, "临时学员名字:", -1);
-  // The lists as restored (surplus and unreadable records gone) go with the rebuilt count.
-  SaveData();
 }
 
 }  // namespace GF

@@ -263,18 +263,52 @@ TEST_F(PopulationTest, EveryChangeOfTheListsIsStoredBesideTheCountInTheSameFrame
   }
 }
 
-TEST_F(PopulationTest, TheOpeningStoresTheListsAsRestoredWithTheRebuiltCount) {
-  Serialization<StudentData> saved;
-  for (const char* id : {"xueyuannan1_1", "nobody_9", "xueyuannv3_0"}) saved.Data.push_back(StudentData(id));
-  StoreList(PlayerData::MapValue::StudentData, ToJson(saved));
-  StoreList(PlayerData::MapValue::TemporaryData, Records(1, "xueyuannan3_1"));
-  manager->SetCurStudentCount(9);  // a count stored apart from its list by an older version
-  eng::StoredSettings::SetInt(StoredKeys::Guide, 1);
-  manager->Begin();
-  ASSERT_EQ(manager->Students.size(), 2u);
-  EXPECT_EQ(StoredIds(PlayerData::MapValue::StudentData), (std::vector<std::string>{"xueyuannan1_1", "xueyuannv3_0"}));
-  EXPECT_EQ(StoredIds(PlayerData::MapValue::TemporaryData), (std::vector<std::string>{"xueyuannan3_1"}));
-  EXPECT_EQ(eng::StoredSettings::GetInt(PlayerData::MapKey(PlayerData::MapValue::CurStudentCount)), 3);
+TEST_F(PopulationTest, TheOpeningStoresTheListsItStartsWithBesideTheirCount) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what happens before the school opens
+    size_t enrolled;
+    std::vector<std::string> students;  // the enrolled ones' ids; empty: whichever are listed
+    std::vector<std::string> temporary;
+  };
+  const Case cases[] = {
+      {"a later start restores the saved lists",
+       [this] {
+         Serialization<StudentData> saved;
+         for (const char* id : {"xueyuannan1_1", "nobody_9", "xueyuannv3_0"}) saved.Data.push_back(StudentData(id));
+         StoreList(PlayerData::MapValue::StudentData, ToJson(saved));
+         StoreList(PlayerData::MapValue::TemporaryData, Records(1, "xueyuannan3_1"));
+         manager->SetCurStudentCount(9);  // a count stored apart from its list by an older version
+         eng::StoredSettings::SetInt(StoredKeys::Guide, 1);
+       },
+       2,
+       {"xueyuannan1_1", "xueyuannv3_0"},
+       {"xueyuannan3_1"}},
+      {"the end of the main tutorial keeps the students it enrolled",
+       [this] {
+         for (int i = 0; i < 2; ++i) manager->RegistrComplete(Make(0, State::DoRegistr));
+         EXPECT_TRUE(StoredIds(PlayerData::MapValue::StudentData).empty()) << "nothing is saved before the opening";
+       },
+       2,
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.before();
+    manager->Begin();
+    ASSERT_EQ(manager->Students.size(), c.enrolled);
+    const std::vector<std::string> students = c.students.empty() ? ListedIds(manager->Students) : c.students;
+    EXPECT_EQ(ListedIds(manager->Students), students);
+    EXPECT_EQ(StoredIds(PlayerData::MapValue::StudentData), students);
+    EXPECT_EQ(StoredIds(PlayerData::MapValue::TemporaryData), c.temporary);
+    EXPECT_EQ(eng::StoredSettings::GetInt(PlayerData::MapKey(PlayerData::MapValue::CurStudentCount)),
+              static_cast<int>(manager->Students.size() + c.temporary.size()));
+    manager->Begin();
+    EXPECT_EQ(manager->Students.size(), c.enrolled) << "a second opening restores nobody over them";
+  }
 }
 
 TEST_F(PopulationTest, ASceneUnloadSavesEveryEnrolledStudentFromItsRecordButNotARegistrant) {
