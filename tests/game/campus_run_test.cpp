@@ -31,6 +31,7 @@
 #include "game/map_run_fixture.hpp"
 #include "framework/windows/ui_manager.hpp"
 #include "game/game_app.hpp"
+#include "grounds/breakdown/garage.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
@@ -61,7 +62,7 @@ struct BuildingState {
   bool builtShown = false;
   float lastMinGain = 0;
   int rowId = 0;
-  bool serves = false;  // a facility or ground that serves students (and so may earn while idle)
+  bool serves = false;  // a facility, a ground or the garage (its repairs) that may earn while idle
   bool operator==(const BuildingState&) const = default;
 };
 
@@ -87,7 +88,7 @@ CampusState Take(const Map& map) {
     if (!b || !b->Data) continue;
     const eng::Transform& t = b->transform();
     s.buildings[b->GUID] = {b->Level, t.ChildCount() > 1 && t.GetChild(1)->gameObject().ActiveSelf(), b->lastMinGain,
-                            b->Data->Id(), b->GetComponent<Facility>() != nullptr};
+                            b->Data->Id(), b->GetComponent<Facility>() != nullptr || b->GetComponent<Carage>() != nullptr};
   }
   for (const eng::Ref<Equipment>& ref : map.Equipments) {
     const Equipment* e = ref.Get();
