@@ -128,6 +128,7 @@ TEST_F(Map1CarGroundsRun, CarsDriveBreakAndAreRepairedAndNothingIsStuck) {
   EXPECT_TRUE(guideDone) << "the repair guide released the first ring";
   EXPECT_EQ(log.Count("no path"), 0u);
   EXPECT_EQ(log.Count("off graph"), 0u);
+  EXPECT_EQ(log.Count("the car ground needs"), 0u) << "the shipped road, gate and route lists load";
   for (const std::string& line : bad) ADD_FAILURE() << line;
 }
 
