@@ -242,6 +242,8 @@ TEST_F(Scenes, TheValidatorNamesTheCarGroundsListsPartsAndWalks) {
        "object 'Map1/Buildings/M1kemu2/built/M1kemu2_che/level3': needs the clip '3' on its animation"},
       {"a car without its broken models", [&](Json& r) { Child(piece(r, "M1kemu3", "M1kemu3_che"), "objBreakCar")["children"] = Json::array(); },
        "object 'Map1/Buildings/M1kemu3/built/M1kemu3_che/objBreakCar': 0 broken models; 5 needed"},
+      {"a silent car", [&](Json& r) { without(piece(r, "M1kemu3", "M1kemu3_che"), "AudioSource"); },
+       "object 'Map1/Buildings/M1kemu3/built/M1kemu3_che': a practice car needs the audio source"},
       {"an indicator nobody can tap", [&](Json& r) { without(Child(piece(r, "M1kemu2", "M1kemu2_che"), "objEmoji"), "CarEmoji"); },
        "object 'Map1/Buildings/M1kemu2/built/M1kemu2_che/objEmoji': the car's indicator needs CarEmoji"},
       {"an indicator without its countdown",

@@ -32,6 +32,7 @@
 #include "framework/windows/ui_manager.hpp"
 #include "game/game_app.hpp"
 #include "grounds/breakdown/garage.hpp"
+#include "grounds/breakdown/practice_car.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
@@ -98,6 +99,8 @@ CampusState Take(const Map& map) {
     p.max = e->IsMaxLevel;
     p.takesStaff = e->Data && e->Data->StaffId() != "0";
     if (const eng::GameObject* cur = e->ObjCur.Get(); cur && cur->ActiveSelf()) p.model = cur->Name();
+    // A car broken mid-drive shows its model until it parks; stored broken, it comes back broken.
+    if (const auto* car = e->GetComponent<PracticeCar>(); car && car->breakInfo.IsBreak) p.model = "broken";
     for (const eng::Transform* c : e->transform().Children())
       if (c->gameObject().Name().starts_with("level")) ++p.models;
     if (const Staff* staff = e->Staff.Get()) {

@@ -129,6 +129,8 @@ TEST_F(Map1CarGroundsRun, CarsDriveBreakAndAreRepairedAndNothingIsStuck) {
   EXPECT_EQ(log.Count("no path"), 0u);
   EXPECT_EQ(log.Count("off graph"), 0u);
   EXPECT_EQ(log.Count("the car ground needs"), 0u) << "the shipped road, gate and route lists load";
+  EXPECT_EQ(log.Count("has no audio source"), 0u) << "the cars' engine sounds play";
+  EXPECT_EQ(log.Count("no facility takes"), 0u) << "both car grounds take their students";
   for (const std::string& line : bad) ADD_FAILURE() << line;
 }
 

@@ -166,9 +166,10 @@ class Checker {
     }
   }
 
-  // A car that breaks down: its indicator (the tap handler and its collider on the pick-up layer,
+  // A car that breaks down: its audio source, its indicator (the tap handler and its collider on the pick-up layer,
   // child 0 with the broken icon, ring, wrench and countdown) and a broken model per level.
   void CheckPracticeCar(int car) {
+    if (!Has(car, "AudioSource")) Fail(nodes_[car].path, "a practice car needs the audio source its engine sounds play on");
     const int emoji = Child(car, "objEmoji");
     if (emoji < 0) return Fail(nodes_[car].path, "a practice car needs its objEmoji");
     if (!Has(emoji, "CarEmoji") || !Has(emoji, "BoxCollider") || Layer(emoji) != kPickUpLayer)

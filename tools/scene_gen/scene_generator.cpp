@@ -99,7 +99,7 @@ const std::vector<KindSpec>& Kinds() {
       {"yizi", {{"zuoyi", S::Box, {0.6f, 0.45f, 0.6f}, {0, 0, 0}, "#3f6fb5"}, {"kaobei", S::Box, {0.6f, 0.6f, 0.1f}, {0, 0.45f, -0.25f}, "#35609e"}}},
       {"pingtai", {{"pingtai", S::Box, {3, 0.3f, 2}, {0, 0, 0}, "#9a9a9a"}, {"zhanshipai-1-1", S::Box, {2, 1.2f, 0.1f}, {0, 0.3f, 0.8f}, "#2f6f4f"}}},
       {"diannao", {{"zhuozi", S::Box, {1.2f, 0.75f, 0.8f}, {0, 0, 0}, "#c9b28c"}, {"pingmu_boli", S::Box, {0.7f, 0.5f, 0.06f}, {0, 0.75f, 0.15f}, "#8fd0ff"}}},
-      {"daolu", {{"lumian", S::Quad, {5, 0, 14}, {0, 0, 0}, "#4a4d52"}, {"biaoxian", S::Box, {0.2f, 0.02f, 12}, {0, 0, 0}, "#f2f2f2"}}},
+      {"daolu", {{"lumian", S::Quad, {4, 0, 14}, {0, 0, 0}, "#4a4d52"}, {"biaoxian", S::Box, {0.2f, 0.02f, 12}, {0, 0, 0}, "#f2f2f2"}}},
       {"che", {{"cheshen", S::Box, {1.8f, 0.9f, 4}, {0, 0.3f, 0}, "#d94b3d"}, {"boli", S::Box, {1.6f, 0.55f, 1.8f}, {0, 1.2f, -0.2f}, "#a8dcff"}, {"chelun", S::Box, {2, 0.6f, 0.7f}, {0, 0, 1.3f}, "#222222"}, {"chelun2", S::Box, {2, 0.6f, 0.7f}, {0, 0, -1.3f}, "#222222"}}},
       {"ganzi", {{"ganzi", S::Cyl, {0.15f, 2, 0}, {0, 0, 0}, "#f0f0f0"}, {"jixiang", S::Box, {0.6f, 1.1f, 0.5f}, {0, 0, 0.5f}, "#e03c31"}}},
       {"guitai", {{"guitai", S::Box, {4, 1, 1}, {0, 0, 0}, "#d8d2c4"}, {"canpan", S::Box, {3.6f, 0.1f, 0.8f}, {0, 1, 0}, "#f6c85f"}}},
@@ -200,7 +200,7 @@ Json LevelModel(const KindSpec& kind, int k, bool stove) {
     Json lamp = ShapeRenderer({"deng", S::Cyl, {0.08f, 0.5f, 0}, {}, "#ffd54f"}, 1, kLevelColor[k - 1], "Normal");
     AddChild(model, Part("deng", {hi.x - 0.1f, top, lo.z + 0.1f}, std::move(lamp), kModelLayer));
   }
-  if (k >= 4) {
+  if (k >= 4 && body.shape != S::Quad) {  // a road keeps its asphalt
     Json base = Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
                      {"size", Json::array({R3(size.x + 0.6f), R3(size.z + 0.6f)})}, {"color", kLevelColor[k - 1]}, {"sortingOrder", 2}};
     AddChild(model, Part("dizuo", {centre.x, 0.01f, centre.z}, std::move(base), kModelLayer));
@@ -422,9 +422,9 @@ Json GateArms(Vec3 pose) {
                                          std::tuple{"Out", 0.8f, -hinge, -1.0f}}) {
     Json g = Obj(group, {}, kModelLayer);
     Json arm = Obj(std::string(group) + "0", {x, kGateArmHeight, z}, kModelLayer);
-    AddChild(arm, Part("hengan", {0, -0.075f, dir * kGateArmLength / 2},
+    AddChild(arm, Part("hengan", {0, -0.15f, dir * kGateArmLength / 2},
                        Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Box"},
-                            {"size", V(0.15, 0.15, kGateArmLength)}, {"color", "#e03c31"}, {"roofColor", "#ffffff"}},
+                            {"size", V(0.3, 0.3, kGateArmLength)}, {"color", "#f5f5f5"}, {"roofColor", "#e53935"}},
                        kModelLayer));
     AddChild(g, std::move(arm));
     AddChild(arms, std::move(g));
@@ -442,6 +442,8 @@ Json Piece(const std::string& name, Vec3 pose, int index) {
   if (pose.y != 0) go["transform"]["rotation"] = V(0, pose.y, 0);
   AddComponent(go, Json{{"type", "Equipment"}});
   if (stove) AddComponent(go, Json{{"type", "EftContral"}});
+  const VehicleModelRow* vehicle = VehicleModelOf(name);
+  if (vehicle && vehicle->breaksDown) AddComponent(go, Json{{"type", "AudioSource"}});  // its engine sounds
   for (const FacilityRow& f : kFacilities)
     if (f.equipment == name && (f.index < 0 || f.index == index)) {
       Json c = eng::ParseJson(f.fieldsJson);
@@ -452,7 +454,6 @@ Json Piece(const std::string& name, Vec3 pose, int index) {
     }
   for (const GroundPieceRow& g : kGroundPieces)
     if (g.equipment == name) AddComponent(go, Json{{"type", std::string(g.component)}});
-  const VehicleModelRow* vehicle = VehicleModelOf(name);
   for (int k = 1; k <= levels; ++k) {
     Json model = LevelModel(kind, k, stove);
     if (name == kBikePiece) AddBikeRig(model);
