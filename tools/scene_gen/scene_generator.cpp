@@ -99,7 +99,7 @@ const std::vector<KindSpec>& Kinds() {
       {"yizi", {{"zuoyi", S::Box, {0.6f, 0.45f, 0.6f}, {0, 0, 0}, "#3f6fb5"}, {"kaobei", S::Box, {0.6f, 0.6f, 0.1f}, {0, 0.45f, -0.25f}, "#35609e"}}},
       {"pingtai", {{"pingtai", S::Box, {3, 0.3f, 2}, {0, 0, 0}, "#9a9a9a"}, {"zhanshipai-1-1", S::Box, {2, 1.2f, 0.1f}, {0, 0.3f, 0.8f}, "#2f6f4f"}}},
       {"diannao", {{"zhuozi", S::Box, {1.2f, 0.75f, 0.8f}, {0, 0, 0}, "#c9b28c"}, {"pingmu_boli", S::Box, {0.7f, 0.5f, 0.06f}, {0, 0.75f, 0.15f}, "#8fd0ff"}}},
-      {"daolu", {{"lumian", S::Quad, {4, 0, 14}, {0, 0, 0}, "#4a4d52"}, {"biaoxian", S::Box, {0.2f, 0.02f, 12}, {0, 0, 0}, "#f2f2f2"}}},
+      {"daolu", {{"lumian", S::Quad, {4, 0, 14}, {0, 0, 0}, "#4a4d52"}, {"biaoxian", S::Quad, {0.2f, 0, 12}, {0, 0.01f, 0}, "#f2f2f2"}}},
       {"che", {{"cheshen", S::Box, {1.8f, 0.9f, 4}, {0, 0.3f, 0}, "#d94b3d"}, {"boli", S::Box, {1.6f, 0.55f, 1.8f}, {0, 1.2f, -0.2f}, "#a8dcff"}, {"chelun", S::Box, {2, 0.6f, 0.7f}, {0, 0, 1.3f}, "#222222"}, {"chelun2", S::Box, {2, 0.6f, 0.7f}, {0, 0, -1.3f}, "#222222"}}},
       {"ganzi", {{"ganzi", S::Cyl, {0.15f, 2, 0}, {0, 0, 0}, "#f0f0f0"}, {"jixiang", S::Box, {0.6f, 1.1f, 0.5f}, {0, 0, 0.5f}, "#e03c31"}}},
       {"guitai", {{"guitai", S::Box, {4, 1, 1}, {0, 0, 0}, "#d8d2c4"}, {"canpan", S::Box, {3.6f, 0.1f, 0.8f}, {0, 1, 0}, "#f6c85f"}}},
@@ -155,7 +155,9 @@ Json ShapeRenderer(const PartSpec& p, float s, const std::string& color, const s
   switch (p.shape) {
     case S::Box: r["shape"] = "Box"; r["size"] = V(p.size.x * s, p.size.y * s, p.size.z * s); break;
     case S::Cyl: r["shape"] = "Cylinder"; r["radius"] = R3(p.size.x * s); r["height"] = R3(p.size.y * s); break;
-    case S::Quad: r["shape"] = "GroundQuad"; r["size"] = Json::array({R3(p.size.x * s), R3(p.size.z * s)}); r["sortingOrder"] = 1; break;
+    // Drawn with the ground, over the building's floor (a road, then its markings), so that a
+    // car on it is never hidden by the quad's depth.
+    case S::Quad: r["shape"] = "GroundQuad"; r["size"] = Json::array({R3(p.size.x * s), R3(p.size.z * s)}); r["sortingOrder"] = p.at.y > 0 ? 0 : -1; break;
   }
   r["color"] = color;
   return r;
@@ -240,7 +242,7 @@ Json Shell(const Json& b, const std::string& row, const Footprint& f) {
   AddComponent(built, BoxCollider({f.w, wallH, f.d}, {0, wallH / 2, 0}));
   AddChild(built, Part("dimian", {0, 0.02f, 0},
                        Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
-                            {"size", Json::array({R3(f.w), R3(f.d)})}, {"color", floor}},
+                            {"size", Json::array({R3(f.w), R3(f.d)})}, {"color", floor}, {"sortingOrder", -2}},
                        kBuildingLayer));
   AddChild(built, Part("qiang_hou", {0, 0, f.d / 2 - t / 2}, BoxRenderer({f.w, wallH, t}, color), kBuildingLayer));
   AddChild(built, Part("qiang_zuo", {-f.w / 2 + t / 2, 0, 0}, BoxRenderer({t, wallH, f.d}, color), kBuildingLayer));
