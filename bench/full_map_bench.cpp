@@ -32,35 +32,13 @@
 #include "simulation/state/game_manager.hpp"
 
 #include "allocation_counter.hpp"
+#include "support/full_school.hpp"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 30;
 constexpr double kWarmUp = 600;  // game seconds: the street has filled the school by then
 constexpr int kFrames = 3000;    // timed frames, 100 game seconds
-
-// What the windows do for a player with unlimited money: each building bought, each piece
-// levelled one level at a time to its top (choosing the next piece in the level-up window takes
-// the highlight off the last one), a rolled candidate hired for every staffed piece.
-void BuyAndHireEverything(GF::Map& map) {
-  GF::GameManager::Instance->SetMoney(1e9f);
-  for (const eng::Ref<GF::Building>& ref : map.Buildings)
-    if (GF::Building* b = ref.Get()) b->Unlock();
-  for (const eng::Ref<GF::Equipment>& ref : map.Equipments) {
-    GF::Equipment* e = ref.Get();
-    if (!e) continue;
-    for (int guard = 0; !e->IsMaxLevel && guard < 10; ++guard) e->LevelUp();
-    e->OnFocus(false);
-  }
-  for (const eng::Ref<GF::Equipment>& ref : map.Equipments) {
-    GF::Equipment* e = ref.Get();
-    if (!e || !e->Data || e->Data->StaffId() == "0" || e->Staff) continue;
-    const std::string building = e->m_Building->Data->Name();
-    GF::StoredJson::Write(GF::StoredKeys::EquipmentStaff(e->GUID),
-                          GF::StaffData(building, e->GUID, GF::StaffRowOf(building)));
-    GF::MVC::Facade::getInstance().SendNotification(GF::MSG::RecruitStaff, std::any(std::string(e->GUID)));
-  }
-}
 
 double PeakResidentMegabytes() {
   rusage usage{};
@@ -98,7 +76,7 @@ void BM_FullMapFrame(benchmark::State& state) {
     if (finished || !GF::Map::Instance || !GF::GameManager::Instance || !GF::MapPoint::Instance) return;
     if (!bought) {
       bought = true;
-      BuyAndHireEverything(*GF::Map::Instance);
+      GF::test::BuyAndHireEverything(*GF::Map::Instance);
       timedFrom = world.clock().time + kWarmUp;
       return;
     }

@@ -22,7 +22,7 @@
 #include "engine/core/world.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/navigation.hpp"
-#include "full_school.hpp"
+#include "support/full_school.hpp"
 #include "engine/platform/stored_settings.hpp"
 #include "game/register_components.hpp"
 #include "grounds/machines/machine_ground.hpp"
@@ -70,7 +70,7 @@ void BM_Map3GroundsGameSecond(benchmark::State& state) {
       const double now = world.clock().time;
       if (!made) {
         made = true;
-        BuyAndHireEverything(*GF::Map::Instance);
+        GF::test::BuyAndHireEverything(*GF::Map::Instance);
         auto indicator = GF::AssetManager::Instance().LoadAsset<eng::Template>("other", "Emoji");
         GF::MapPoint& mp = *GF::MapPoint::Instance;
         for (int i = 0; i < kStudents; ++i) {

@@ -19,7 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/main_thread_queue.hpp"
 #include "engine/platform/settings_store.hpp"
-#include "full_school.hpp"
+#include "support/full_school.hpp"
 #include "game/game_app.hpp"
 
 namespace {
@@ -59,7 +59,7 @@ Outcome PlayFullMap(int sceneId, const std::filesystem::path& dataDir) {
     if (!GF::Map::Instance || !gm) return;
     if (!bought) {
       bought = true;
-      BuyAndHireEverything(*GF::Map::Instance);
+      GF::test::BuyAndHireEverything(*GF::Map::Instance);
     }
     out.students = static_cast<int>(gm->Students.size());
     out.capacity = gm->MaxStudentCount();

@@ -42,6 +42,7 @@
 #include "simulation/state/game_manager.hpp"
 #include "simulation/students/student.hpp"
 #include "simulation/students/student_data.hpp"
+#include "support/full_school.hpp"
 #include "support/temp_folder.hpp"
 
 namespace GF::test {
@@ -94,15 +95,6 @@ class MapRunFixture {
   GameAppOptions options_;
 };
 
-// Hires a rolled candidate for the piece the way the staff market does, if it takes staff.
-inline void HireFor(Equipment& e) {
-  if (!e.Data || e.Data->StaffId() == "0" || e.Staff) return;
-  const std::string building = e.m_Building->Data->Name();
-  StaffData candidate(building, e.GUID, StaffRowOf(building));
-  StoredJson::Write(StoredKeys::EquipmentStaff(e.GUID), candidate);
-  MVC::Facade::getInstance().SendNotification(MSG::RecruitStaff, std::any(std::string(e.GUID)));
-}
-
 // An enrolled student built as the tests need it, at a birth point under the student node: the
 // figure with a walking agent, the shipped indicator and a shadow, bound to a new record of id
 // (theory done, choosing first) that edit may change before it binds. Null without anchor points.
@@ -124,20 +116,6 @@ inline Student* MakeTestStudent(eng::World& world, const char* id = "xueyuannan1
   if (edit) edit(d);
   EXPECT_TRUE(s->InitData(d));
   return s;
-}
-
-// What the windows do for a player with unlimited money: buy each building, then each piece up to
-// its top level, then hire a rolled candidate for every piece that takes staff.
-inline void BuyAndHireEverything(Map& map) {
-  GameManager::Instance->SetMoney(1e9f);
-  for (const eng::Ref<Building>& ref : map.Buildings)
-    if (Building* b = ref.Get()) b->Unlock();
-  for (const eng::Ref<Equipment>& ref : map.Equipments) {
-    Equipment* e = ref.Get();
-    for (int guard = 0; e && !e->IsMaxLevel && guard < 10; ++guard) e->LevelUp();
-  }
-  for (const eng::Ref<Equipment>& ref : map.Equipments)
-    if (Equipment* e = ref.Get()) HireFor(*e);
 }
 
 }  // namespace GF::test
