@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -204,6 +205,63 @@ TEST_F(ScenarioRun, AMalformedStartingValueIsLoggedAndDefaultedAndNothingElseIsL
     const std::string diamond = r.stored.count("Diamond") ? r.stored.at("Diamond") : "";
     EXPECT_EQ(diamond.substr(diamond.find(' ') + 1), "37") << c.name;
     EXPECT_EQ(r.faults, std::vector<std::string>{}) << c.name << "\n" << Joined(r.faults);
+  }
+}
+
+// ---- the checker itself ------------------------------------------------------------------
+
+// Each fault planted into a live school once is reported, naming what it is about.
+struct Plant {
+  const char* what;
+  const char* reported;  // a fragment of the fault
+  std::function<bool(GameManager&)> plant;  // false while the school has nothing to plant it on
+};
+
+TEST_F(ScenarioRun, EveryKindOfFaultPlantedInALiveSchoolIsReported) {
+  const Plant plants[] = {
+      {"a counter off its list", "temporary students are listed",
+       [](GameManager& gm) {
+         if (gm.Students.empty()) return false;
+         gm.SetCurStudentCount(gm.CurStudentCount() + 5);
+         return true;
+       }},
+      {"a student in two lists", "is listed in Students and in TemporaryStudents",
+       [](GameManager& gm) {
+         if (gm.Students.empty()) return false;
+         gm.TemporaryStudents.push_back(gm.Students.front());
+         return true;
+       }},
+      {"a queue place held twice", "holds two queue places",
+       [](GameManager&) {
+         Building* office = Map::Instance->FindBuilding("M1baomingchu");
+         std::vector<QueueUp>& places = office->QueueUpData;
+         for (size_t i = 0; i < places.size(); ++i)
+           if (Student* s = places[i].student.GetLive(); s && s->curState == State::Registr_QueueUp)
+             for (size_t j = 0; j < places.size(); ++j)
+               if (j != i && !places[j].student.GetLive()) {
+                 places[j].student = s;
+                 return true;
+               }
+         return false;
+       }},
+      {"money from nowhere", "money is",
+       [](GameManager& gm) {
+         gm.SetMoney(gm.Money() + 100);
+         return true;
+       }},
+  };
+  const Scenario s = ParseScenario(R"({"seed": 3, "map": 1, "minutes": 2, "player": "sensible"})", "plant.json");
+  int run = 0;
+  for (const Plant& p : plants) {
+    bool planted = false;
+    ScenarioHooks hooks;
+    hooks.onFrame = [&](eng::World&) {
+      if (!planted && GameManager::Instance) planted = p.plant(*GameManager::Instance);
+    };
+    const ScenarioResult r = PlayScenario(s, "plant" + std::to_string(run++), hooks);
+    ASSERT_TRUE(planted) << p.what;
+    const std::string faults = Joined(r.faults);
+    EXPECT_NE(faults.find(p.reported), std::string::npos) << p.what << ":\n" << faults;
   }
 }
 
