@@ -215,25 +215,12 @@ void DiningHall_Counter::LeavePlace(const Student& student) {
 }
 
 eng::Routine DiningHall_Counter::Wait2RegistrComplete(eng::Ref<Student> student) {
-  {
-    Student* s = student.GetLive();
-    const float time = s ? GetTime(*s) : 0.0f;
-    if (time > 0)
-      co_await eng::WaitSeconds(time);
-    else
-      co_await eng::NextFrame{};
-  }
-  Facility* f = facility.Get();
-  if (!f) co_return;
-  Student* s = student.GetLive();
-  if (!f->Guard(s)) {
-    f->Abandon(s, nullptr);
-    co_return;
-  }
-  LeavePlace(*s);
-  s->PlayMoneyEffect(GetGain(*s));
-  if (f->data) f->data->MinGain += GetGain(*s);
-  SendNotification(MSG::DiningHallPay, std::any(student));
+  return AfterServiceTime(student, nullptr, nullptr, [this, student](Facility&, Student& s) {
+    LeavePlace(s);
+    s.PlayMoneyEffect(GetGain(s));
+    if (Facility* f = facility.Get(); f && f->data) f->data->MinGain += GetGain(s);
+    SendNotification(MSG::DiningHallPay, std::any(student));
+  });
 }
 
 // ---- table ------------------------------------------------------------------------------------
@@ -302,33 +289,20 @@ void DiningHall_Table::StudentLeave(const Student& student) {
 }
 
 eng::Routine DiningHall_Table::Wait2RegistrComplete(eng::Ref<Student> student) {
-  {
-    Student* s = student.GetLive();
-    const float time = s ? GetTime(*s) : 0.0f;
-    if (time > 0)
-      co_await eng::WaitSeconds(time);
-    else
-      co_await eng::NextFrame{};
-  }
-  Facility* f = facility.Get();
-  if (!f) co_return;
-  Student* s = student.GetLive();
-  if (!f->Guard(s)) {
-    f->Abandon(s, nullptr);
-    co_return;
-  }
-  StudentLeave(*s);
-  f->Leave(*s);
-  s->Delay2ShowToast(0, f->desc.queueBubble);
-  SendNotification(std::string(f->desc.completion), std::any(student));
-  // The satiety comes after the announce, for a student still here.
-  if (Student* live = student.GetLive()) {
-    const float before = live->data.Repletion;
-    const float after = std::min(kFullRepletion, before + GetRepletion(*live));
-    live->data.Repletion = after;
-    if (live->emoji) live->emoji->ShowRepletion(before / kFullRepletion, after / kFullRepletion, 1);
-    live->KeepHungry();
-  }
+  return AfterServiceTime(student, nullptr, nullptr, [this, student](Facility& f, Student& s) {
+    StudentLeave(s);
+    f.Leave(s);
+    s.Delay2ShowToast(0, f.desc.queueBubble);
+    SendNotification(std::string(f.desc.completion), std::any(student));
+    // The satiety comes after the announce, for a student still here.
+    if (Student* live = student.GetLive()) {
+      const float before = live->data.Repletion;
+      const float after = std::min(kFullRepletion, before + GetRepletion(*live));
+      live->data.Repletion = after;
+      if (live->emoji) live->emoji->ShowRepletion(before / kFullRepletion, after / kFullRepletion, 1);
+      live->KeepHungry();
+    }
+  });
 }
 
 }  // namespace GF

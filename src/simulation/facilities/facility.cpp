@@ -386,7 +386,9 @@ void FacilityStation::PlaceAtStation(Student& student) {
 
 void FacilityStation::StartService(Student& student) {
   StopCoroutine(service_);
-  service_ = StartCoroutine(Serve(eng::Ref<Student>(&student)));
+  const eng::Ref<Student> ref(&student);
+  service_ = StartCoroutine(AfterServiceTime(ref, this, &service_,
+                                             [this, ref](Facility&, Student&) { RunSteps(ref); }));
 }
 
 float FacilityStation::Buff(float value, int buffId, bool isAdd) const {
@@ -416,7 +418,8 @@ float FacilityStation::GetSpeed(const Student&) const {
   return Buff(Property(data, d.skillProperty), d.skillBuff, true);
 }
 
-eng::Routine FacilityStation::Serve(eng::Ref<Student> student) {
+eng::Routine FacilityStation::AfterServiceTime(eng::Ref<Student> student, FacilityStation* released,
+                                               eng::RoutineHandle* own, ServiceDone done) {
   {
     Student* s = student.GetLive();
     const float time = s ? GetTime(*s) : 0.0f;
@@ -425,14 +428,18 @@ eng::Routine FacilityStation::Serve(eng::Ref<Student> student) {
     else
       co_await eng::NextFrame{};
   }
-  service_ = {};
+  if (own) *own = {};
   Facility* f = facility.Get();
   if (!f) co_return;
   Student* s = student.GetLive();
   if (!f->Guard(s)) {
-    f->Abandon(s, this);
+    f->Abandon(s, released);
     co_return;
   }
+  done(*f, *s);
+}
+
+void FacilityStation::RunSteps(const eng::Ref<Student>& student) {
   for (const CompletionStep step : Steps()) {
     Student* live = student.GetLive();
     if (step == CompletionStep::Release) {

@@ -3,6 +3,7 @@
 // steps (arrival, placement, queueing, re-check, station, service routine, completion handling,
 // build retry) and the guard that keeps graduates out of service live here only.
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -183,9 +184,16 @@ class FacilityStation : public ComponentEx {
   virtual void AddSkill(Student&) {}
   // One completion step for a live student.
   virtual void RunStep(CompletionStep step, Student& student);
+  // The service wait every station shares: the student's service time (a frame when it has
+  // none), then `done` for a student still in the facility's care; one that left it goes back to
+  // the facility with `released` as the station to free. `own`, when given, is cleared on waking
+  // so that the steps may start this station's next service without stopping this one.
+  using ServiceDone = std::function<void(Facility&, Student&)>;
+  eng::Routine AfterServiceTime(eng::Ref<Student> student, FacilityStation* released,
+                                eng::RoutineHandle* own, ServiceDone done);
 
  private:
-  eng::Routine Serve(eng::Ref<Student> student);
+  void RunSteps(const eng::Ref<Student>& student);
   eng::RoutineHandle service_;
   bool approaching_ = false;
   bool warned_ = false;
