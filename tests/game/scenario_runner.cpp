@@ -14,6 +14,7 @@
 #include "engine/core/process_state.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/settings_database.hpp"
+#include "framework/windows/ui_manager.hpp"
 #include "grounds/breakdown/practice_car.hpp"
 
 namespace GF::test {
@@ -159,6 +160,9 @@ class Play {
     GameManager* gm = GameManager::Instance;
     if (!gm || !Map::Instance || !gm->HasBegun() || done_) return;
     const double now = world.clock().time;
+    // Play starts with the HUD: it keeps the experience, so a purchase made before it opens
+    // would earn no star (and the player buys through windows opened from it).
+    if (!opened_ && !(UIManager::Instance && UIManager::Instance->IsOpen(EUITYPE::UIMain))) return;
     if (!opened_) {
       opened_ = true;
       openedAt_ = now;
@@ -407,6 +411,22 @@ class Play {
                                     {"staffed", staffed}};
     }
     j["buildings"] = buildings;
+    // What the player could still buy, and what holds it back.
+    std::vector<std::string> left;
+    for (const eng::Ref<Building>& ref : Map::Instance->Buildings)
+      if (const Building* b = ref.Get(); b && b->Data && b->Level < 1)
+        left.push_back(b->Data->Name() + " (needs " + std::to_string(b->Data->StarUnlock()) + " stars, costs " +
+                       std::to_string(b->Data->Cost()) + ")");
+    for (const eng::Ref<Equipment>& ref : Map::Instance->Equipments) {
+      const Equipment* e = ref.Get();
+      if (!e || !e->Data || e->Level >= e->MaxLevel()) continue;
+      std::string why = "level " + std::to_string(e->Level) + " of " + std::to_string(e->MaxLevel());
+      if (e->IsMaxLevel) why += ", marked top";
+      if (!Unlocked(*e)) why += ", locked by " + e->DependencyEquipment->GUID;
+      left.push_back(e->GUID + " (" + why + ")");
+    }
+    j["left to buy"] = left;
+    j["experience for five stars"] = gm->TotalExp;
     std::map<std::string, int> histogram;
     for (const auto& go : world.Objects())
       if (const Student* s = go->GetComponent<Student>(); s && !s->IsDestroying() && !s->isGuide)
@@ -616,6 +636,7 @@ ScenarioResult ScenarioRunner::PlayScenario(const Scenario& scenario, const std:
   eng::Log::Sink previous = eng::Log::SetSink([&lines](eng::LogLevel l, std::string_view text) {
     if (l >= eng::LogLevel::Warning) lines.push_back(std::string(eng::Log::LevelName(l)) + ": " + std::string(text));
   });
+  if (hooks.beforeRun) hooks.beforeRun();
   eng::Random::SetSeed(scenario.seed);
   DataTableManager::Instance().DestroyAllDataTables();
   result.app = RunHeadless(options_);
