@@ -74,6 +74,7 @@ struct ScenarioResult {
 
 // Per-run hooks for tests that need more than the scenario says.
 struct ScenarioHooks {
+  std::function<void()> beforeRun;           // after the stand-ins are installed, before the game
   std::function<void(eng::World&)> onOpen;   // once, when the school has opened
   std::function<void(eng::World&)> onFrame;  // after every frame of play
 };
