@@ -22,6 +22,7 @@
 #include "engine/core/world.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/navigation.hpp"
+#include "full_school.hpp"
 #include "engine/platform/stored_settings.hpp"
 #include "game/register_components.hpp"
 #include "grounds/machines/machine_ground.hpp"
@@ -43,24 +44,6 @@ namespace {
 
 constexpr int kStudents = 70;
 constexpr double kWarmUp = 60, kMeasured = 120;
-
-void BuyAndHireEverything(GF::Map& map) {
-  GF::GameManager::Instance->SetMoney(1e9f);
-  for (const eng::Ref<GF::Building>& ref : map.Buildings)
-    if (GF::Building* b = ref.Get()) b->Unlock();
-  for (const eng::Ref<GF::Equipment>& ref : map.Equipments) {
-    GF::Equipment* e = ref.Get();
-    for (int guard = 0; e && !e->IsMaxLevel && guard < 10; ++guard) e->LevelUp();
-  }
-  for (const eng::Ref<GF::Equipment>& ref : map.Equipments) {
-    GF::Equipment* e = ref.Get();
-    if (!e || !e->Data || e->Data->StaffId() == "0" || e->Staff) continue;
-    const std::string building = e->m_Building->Data->Name();
-    GF::StaffData candidate(building, e->GUID, GF::StaffRowOf(building));
-    GF::StoredJson::Write(GF::StoredKeys::EquipmentStaff(e->GUID), candidate);
-    GF::MVC::Facade::getInstance().SendNotification(GF::MSG::RecruitStaff, std::any(std::string(e->GUID)));
-  }
-}
 
 void BM_Map3GroundsGameSecond(benchmark::State& state) {
   eng::Log::SetMinLevel(eng::LogLevel::Error);

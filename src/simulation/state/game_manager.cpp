@@ -120,6 +120,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Begin() {
+  // Once per scene: a second opening would restore the saved lists over the students on the map.
+  if (begun_) return;
   begun_ = true;
   TotalExp = 0;
   curExp = 0;
@@ -154,6 +156,8 @@ void GameManager::Begin() {
   }
   StartNpcRoutine();
   if (eng::StoredSettings::HasKey(StoredKeys::Guide)) CreateDefaultStudent();
+  // The lists the school opens with (as restored, or the main tutorial's) go with their count.
+  SaveData();
   eng::StoredSettings::SetInt(StoredKeys::Guide, 1);
 }
 

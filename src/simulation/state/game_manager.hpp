@@ -109,7 +109,8 @@ class GameManager : public eng::Component {
   void PassStudend(int count) { SetCurStudentCount(curStudentCount_ - count); }
 
   // Opens the school: experience totals, the HUD, the event timers, the population; once per
-  // scene (at start when "GUIDE" is stored, else at the end of the main tutorial).
+  // scene (at start when "GUIDE" is stored, else at the end of the main tutorial); a second call
+  // does nothing.
   void Begin();
   bool HasBegun() const { return begun_; }
 
@@ -127,7 +128,8 @@ class GameManager : public eng::Component {
   // Restores the saved enrolled students (only when the loaded count is above 0) and the
   // temporary students, each record read on its own.
   void CreateDefaultStudent();
-  // Saves the students from their records (safe while the scene unloads).
+  // Saves the students from their records (safe while the scene unloads); also called at every
+  // change of the lists, so a frame's commit never holds a count apart from its list.
   void SaveData();
 
   // Previews of the purse after an offer (reward base = Map.GetTotalGain(true)); the balance

@@ -184,6 +184,7 @@ void GameManager::RegistrComplete(Student* student) {
   }
   SetCurStudentCount(CurStudentCount() + 1);
   SetTotalStudentCount(TotalStudentCount() + 1);
+  SaveData();
   Send(MSG::UpdateTaskMsg);
 }
 
@@ -206,6 +207,7 @@ void GameManager::Graduate(int count) {
     SetCurStudentCount(CurStudentCount() - 1);
     Students.erase(Students.begin());
   }
+  SaveData();
   MyDebug::Log("完成毕业");
 }
 
@@ -266,6 +268,7 @@ eng::Routine GameManager::Boarding(int count, eng::Ref<eng::GameObject> car, flo
       s->NextToDo();
       if (s->emoji) s->emoji->ShowToast(kTemporaryBubble);
       SetCurStudentCount(CurStudentCount() + 1);
+      SaveData();
     }
     co_await eng::WaitSeconds(kBoardingGap);
   }
@@ -287,9 +290,13 @@ void GameManager::DoTemporaryOver(Student* student) {
   eng::StoredSettings::SetFloat(StoredKeys::TemporaryMoney, money + e->record->Gain);
   std::erase_if(TemporaryStudents, [&](const PopulationEntry& x) { return x.student.Get() == student; });
   SetCurStudentCount(CurStudentCount() - 1);
+  SaveData();
   if (TemporaryStudents.empty()) TemporaryOver.Invoke();
 }
 
+// Called on pause and unload, at the opening and with every change of the lists, so that each
+// frame's commit holds the lists beside the counters that follow them: a crash brings back the
+// students the stored count speaks of, and a graduate never returns.
 void GameManager::SaveData() {
   // Before the school opens the lists were never read back: saving them would wipe the store.
   if (!begun_) return;

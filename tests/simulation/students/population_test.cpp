@@ -3,6 +3,10 @@
 // record (capacity, unknown templates, bad records, bad text, a scene unload).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "data/records/normal_event_data.hpp"
 #include "data/store/player_data.hpp"
 #include "data/store/serialization.hpp"
@@ -208,6 +212,102 @@ TEST_F(PopulationTest, SavedListsComeBackRecordByRecordWithinTheCapacity) {
     for (const auto& e : manager->Students) EXPECT_NE(e.student->curState, State::Npc);
     EXPECT_EQ(eng::StoredSettings::GetString(PlayerData::MapKey(PlayerData::MapValue::StudentData)), c.students)
         << "the text stays until the next save";
+  }
+}
+
+// The stored list under key, as the ids of its records; empty when absent or unreadable.
+std::vector<std::string> StoredIds(PlayerData::MapValue key) {
+  std::vector<std::string> ids;
+  const std::string text = eng::StoredSettings::GetString(PlayerData::MapKey(key));
+  if (text.empty()) return ids;
+  auto list = FromJson<Serialization<StudentData>>(text, "test");
+  if (list)
+    for (const StudentData& d : list->Data) ids.push_back(d.Id);
+  return ids;
+}
+std::vector<std::string> ListedIds(const std::vector<GameManager::PopulationEntry>& list) {
+  std::vector<std::string> ids;
+  for (const auto& e : list) ids.push_back(e.record->Id);
+  return ids;
+}
+
+TEST_F(PopulationTest, EveryChangeOfTheListsIsStoredBesideTheCountInTheSameFrame) {
+  // A crash may come after any frame's commit: the count stored then must speak of the lists
+  // stored then, or a restart loses the new students and brings graduates back.
+  struct Case {
+    const char* what;
+    std::function<void(GameManager&, Student& temporary)> act;
+    size_t students, temporary;
+  };
+  const Case cases[] = {
+      {"a registration", [this](GameManager& gm, Student&) { gm.RegistrComplete(Make(0, State::DoRegistr)); }, 4, 1},
+      {"a graduation", [](GameManager& gm, Student&) { gm.Graduate(2); }, 1, 0},
+      {"a temporary student's early leave", [](GameManager& gm, Student& t) { gm.DoTemporaryOver(&t); }, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Enrol(3);
+    Student* temp = Make(0, State::Go2Idle);
+    manager->TemporaryStudents.push_back({eng::Ref<Student>(temp), temp->Record()});
+    manager->SetCurStudentCount(manager->CurStudentCount() + 1);
+    manager->Begin();
+    c.act(*manager, *temp);
+    ASSERT_EQ(manager->Students.size(), c.students);
+    ASSERT_EQ(manager->TemporaryStudents.size(), c.temporary);
+    EXPECT_EQ(StoredIds(PlayerData::MapValue::StudentData), ListedIds(manager->Students));
+    EXPECT_EQ(StoredIds(PlayerData::MapValue::TemporaryData), ListedIds(manager->TemporaryStudents));
+    EXPECT_EQ(eng::StoredSettings::GetInt(PlayerData::MapKey(PlayerData::MapValue::CurStudentCount)),
+              static_cast<int>(c.students + c.temporary));
+  }
+}
+
+TEST_F(PopulationTest, TheOpeningStoresTheListsItStartsWithBesideTheirCount) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what happens before the school opens
+    size_t enrolled;
+    std::vector<std::string> students;  // the enrolled ones' ids; empty: whichever are listed
+    std::vector<std::string> temporary;
+  };
+  const Case cases[] = {
+      {"a later start restores the saved lists",
+       [this] {
+         Serialization<StudentData> saved;
+         for (const char* id : {"xueyuannan1_1", "nobody_9", "xueyuannv3_0"}) saved.Data.push_back(StudentData(id));
+         StoreList(PlayerData::MapValue::StudentData, ToJson(saved));
+         StoreList(PlayerData::MapValue::TemporaryData, Records(1, "xueyuannan3_1"));
+         manager->SetCurStudentCount(9);  // a count stored apart from its list by an older version
+         eng::StoredSettings::SetInt(StoredKeys::Guide, 1);
+       },
+       2,
+       {"xueyuannan1_1", "xueyuannv3_0"},
+       {"xueyuannan3_1"}},
+      {"the end of the main tutorial keeps the students it enrolled",
+       [this] {
+         for (int i = 0; i < 2; ++i) manager->RegistrComplete(Make(0, State::DoRegistr));
+         EXPECT_TRUE(StoredIds(PlayerData::MapValue::StudentData).empty()) << "nothing is saved before the opening";
+       },
+       2,
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.before();
+    manager->Begin();
+    ASSERT_EQ(manager->Students.size(), c.enrolled);
+    const std::vector<std::string> students = c.students.empty() ? ListedIds(manager->Students) : c.students;
+    EXPECT_EQ(ListedIds(manager->Students), students);
+    EXPECT_EQ(StoredIds(PlayerData::MapValue::StudentData), students);
+    EXPECT_EQ(StoredIds(PlayerData::MapValue::TemporaryData), c.temporary);
+    EXPECT_EQ(eng::StoredSettings::GetInt(PlayerData::MapKey(PlayerData::MapValue::CurStudentCount)),
+              static_cast<int>(manager->Students.size() + c.temporary.size()));
+    manager->Begin();
+    EXPECT_EQ(manager->Students.size(), c.enrolled) << "a second opening restores nobody over them";
   }
 }
 
