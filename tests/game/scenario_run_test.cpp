@@ -84,7 +84,7 @@ TEST_F(ScenarioRun, TheSameScenarioTwiceLeavesTheSameSummaryAndTheSameStore) {
 }
 
 // Coarse frames and a doubled time scale: the same rules hold and the school earns about as
-// much per game minute (within a quarter: the street and the draws go differently).
+// much per game minute (within 15 %: the street and the draws go differently; 1 % and 6 % seen).
 TEST_F(ScenarioRun, CoarseFramesAndADoubledTimeScaleKeepTheRulesAndTheIncome) {
   Scenario fine = ParseScenario(kShortRun, "short.json");
   fine.minutes = 10;
@@ -107,7 +107,8 @@ TEST_F(ScenarioRun, CoarseFramesAndADoubledTimeScaleKeepTheRulesAndTheIncome) {
     const ScenarioResult r = PlayScenario(scenario, data);
     EXPECT_EQ(r.app.exitCode, GameAppResult::kOk) << data;
     EXPECT_EQ(r.faults, std::vector<std::string>{}) << data << "\n" << Joined(r.faults);
-    EXPECT_NEAR(earned(r), income, 0.25 * income) << data;
+    EXPECT_NEAR(earned(r), income, 0.15 * income) << data;
+    std::printf("earned in %s: %.0f against %.0f at 1/30 s frames\n", data, earned(r), income);
   }
 }
 
