@@ -198,6 +198,81 @@ TEST_F(Scenes, TheValidatorNamesAVehicleModelWithoutItsWorkClipAndAPracticalGrou
   }
 }
 
+// Map 1's car grounds: the route lists, the cars' parts and clips, the roads by place, and the
+// walks of the students to the cars and of the maintainers from the garage.
+TEST_F(Scenes, TheValidatorNamesTheCarGroundsListsPartsAndWalks) {
+  auto piece = [](Json& r, const char* building, const char* name) -> Json& {
+    return Child(Child(Child(Child(r, "Buildings"), building), "built"), name);
+  };
+  auto without = [](Json& o, const char* type) {
+    Json kept = Json::array();
+    for (const Json& c : o["components"])
+      if (c["type"] != type) kept.push_back(c);
+    o["components"] = kept;
+  };
+  const struct {
+    const char* what;
+    std::function<void(Json& root)> breakIt;
+    std::string expected;
+  } cases[] = {
+      {"a road list of two points", [](Json& r) { Child(Child(r, "MapPoint"), "BPathPos")["children"].erase(2); },
+       "Map1.json: object 'Map1/MapPoint': MapPoint.BPathPos has 2 points; exactly 3 needed"},
+      {"a road list of four points",
+       [](Json& r) { Child(Child(r, "MapPoint"), "CPathPos")["children"].push_back(Json{{"name", "extra"}}); },
+       "Map1.json: object 'Map1/MapPoint': MapPoint.CPathPos has 4 points; exactly 3 needed"},
+      {"no gate point", [](Json& r) { Child(r, "MapPoint")["components"][0].erase("OutPos"); },
+       "Map1.json: object 'Map1/MapPoint': MapPoint.OutPos is not set"},
+      {"an empty route", [](Json& r) { Child(Child(r, "MapPoint"), "Path")["children"] = Json::array(); },
+       "Map1.json: object 'Map1/MapPoint': MapPoint.Path has 0 points; at least 2 needed"},
+      {"a short subject-two queue", [](Json& r) { Child(Child(r, "MapPoint"), "SubjectTwoPos")["children"].erase(5); },
+       "MapPoint.SubjectTwoPos has 5 points; the way in, the way out and a queue of at least 4 needed"},
+      {"the second road without its class",
+       [&](Json& r) {
+         Json& kids = Child(Child(Child(r, "Buildings"), "M1kemu2"), "built")["children"];
+         for (Json& k : kids)
+           if (k["name"] == "M1kemu2_daolu" && k["components"].dump().find("TwoRoad") != std::string::npos)
+             without(k, "SubjectTwo_TwoRoad");
+       },
+       "object 'Map1/Buildings/M1kemu2/built/M1kemu2_daolu': a M1kemu2_daolu at place 1 carries SubjectTwo_TwoRoad"},
+      {"a car model without its manoeuvre clip",
+       [&](Json& r) {
+         for (Json& c : piece(r, "M1kemu2", "M1kemu2_che")["children"][2]["components"])
+           if (c["type"] == "Animation") c["clips"].erase(4);  // "3"
+       },
+       "object 'Map1/Buildings/M1kemu2/built/M1kemu2_che/level3': needs the clip '3' on its animation"},
+      {"a car without its broken models", [&](Json& r) { Child(piece(r, "M1kemu3", "M1kemu3_che"), "objBreakCar")["children"] = Json::array(); },
+       "object 'Map1/Buildings/M1kemu3/built/M1kemu3_che/objBreakCar': 0 broken models; 5 needed"},
+      {"a silent car", [&](Json& r) { without(piece(r, "M1kemu3", "M1kemu3_che"), "AudioSource"); },
+       "object 'Map1/Buildings/M1kemu3/built/M1kemu3_che': a practice car needs the audio source"},
+      {"an indicator nobody can tap", [&](Json& r) { without(Child(piece(r, "M1kemu2", "M1kemu2_che"), "objEmoji"), "CarEmoji"); },
+       "object 'Map1/Buildings/M1kemu2/built/M1kemu2_che/objEmoji': the car's indicator needs CarEmoji"},
+      {"an indicator without its countdown",
+       [&](Json& r) { Child(piece(r, "M1kemu2", "M1kemu2_che"), "objEmoji")["children"][0]["children"].erase(3); },
+       "M1kemu2_che/objEmoji': the car's indicator needs child 0 with the icon, ring, wrench and countdown"},
+      {"a gate whose arms are gone", [](Json& r) {
+         Json& kids = Child(Child(Child(r, "Buildings"), "M1kemu3"), "built")["children"];
+         for (size_t i = 0; i < kids.size(); ++i)
+           if (kids[i]["name"] == "zhagan") kids.erase(i);
+       },
+       "object 'Map1/Buildings/M1kemu3/built/M1kemu3_ganzi': field 'In' of SubjectThree_Pole: no object"},
+      {"a car parked off every walk",
+       [&](Json& r) { piece(r, "M1kemu3", "M1kemu3_che")["transform"]["position"] = Json::array({200, 0, 200}); },
+       "object 'Map1/Buildings/M1kemu3/built/M1kemu3_che': (g) from the maintainer's seat M1weixiuchang_yizi: not reached"},
+      {"a boarding point off the interior graph",
+       [&](Json& r) { piece(r, "M1kemu2", "M1kemu2_che")["transform"]["position"] = Json::array({-8.5, 0, -30}); },
+       "object 'Map1/Buildings/M1kemu2/built/M1kemu2_che': (f) the car's boarding point: not reached on nav mask 2"},
+  };
+  const Json good = Scene(0);
+  for (const auto& c : cases) {
+    Json scene = good;
+    c.breakIt(scene["objects"][0]);
+    const auto errors = scenes::CheckScene(scene, "Map1.json", 0);
+    bool found = false;
+    for (const std::string& e : errors) found = found || e.find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << c.what << "\n" << testing::PrintToString(errors);
+  }
+}
+
 TEST_F(Scenes, EachMapLoadsWithoutReferenceOrDataErrors) {
   for (int i = 0; i < scenes::kMapCount; ++i) {
     eng::StoredSettings::Install(eng::SettingsStore::InMemory());

@@ -31,6 +31,8 @@
 #include "game/map_run_fixture.hpp"
 #include "framework/windows/ui_manager.hpp"
 #include "game/game_app.hpp"
+#include "grounds/breakdown/garage.hpp"
+#include "grounds/breakdown/practice_car.hpp"
 #include "simulation/campus/building.hpp"
 #include "simulation/campus/equipment.hpp"
 #include "simulation/campus/map.hpp"
@@ -61,7 +63,7 @@ struct BuildingState {
   bool builtShown = false;
   float lastMinGain = 0;
   int rowId = 0;
-  bool serves = false;  // a facility or ground that serves students (and so may earn while idle)
+  bool serves = false;  // a facility, a ground or the garage (its repairs) that may earn while idle
   bool operator==(const BuildingState&) const = default;
 };
 
@@ -87,7 +89,7 @@ CampusState Take(const Map& map) {
     if (!b || !b->Data) continue;
     const eng::Transform& t = b->transform();
     s.buildings[b->GUID] = {b->Level, t.ChildCount() > 1 && t.GetChild(1)->gameObject().ActiveSelf(), b->lastMinGain,
-                            b->Data->Id(), b->GetComponent<Facility>() != nullptr};
+                            b->Data->Id(), b->GetComponent<Facility>() != nullptr || b->GetComponent<Carage>() != nullptr};
   }
   for (const eng::Ref<Equipment>& ref : map.Equipments) {
     const Equipment* e = ref.Get();
@@ -97,6 +99,8 @@ CampusState Take(const Map& map) {
     p.max = e->IsMaxLevel;
     p.takesStaff = e->Data && e->Data->StaffId() != "0";
     if (const eng::GameObject* cur = e->ObjCur.Get(); cur && cur->ActiveSelf()) p.model = cur->Name();
+    // A car broken mid-drive shows its model until it parks; stored broken, it comes back broken.
+    if (const auto* car = e->GetComponent<PracticeCar>(); car && car->breakInfo.IsBreak) p.model = "broken";
     for (const eng::Transform* c : e->transform().Children())
       if (c->gameObject().Name().starts_with("level")) ++p.models;
     if (const Staff* staff = e->Staff.Get()) {

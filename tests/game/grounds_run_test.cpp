@@ -1,7 +1,8 @@
 // The study grounds and the motorcycle ground on the shipped maps, headless through the whole
 // game: every building bought, every platform and bike staffed with its coach, students choosing
-// freely for twenty game minutes. Every computer and bike serves, nobody is stuck, no path fails,
-// and the coaches of idle grounds stand at their posts.
+// freely for twenty game minutes. Every computer and bike serves, nobody is stuck (but in the car
+// grounds' queues, which the car-ground run covers), no path fails, and the coaches of idle
+// grounds stand at their posts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,7 +121,9 @@ TEST_P(GroundsRun, EveryComputerAndBikeServesAndNobodyIsStuck) {
       learnt = std::max({learnt, s->data.SubjectOneSpeed, map == 0 ? s->data.SubjectFourSpeed : s->data.SubjectTwoSpeed});
       if (s->curState != since[i].first) {
         since[i] = {s->curState, now};
-      } else if (now - since[i].second > longest) {
+      } else if (s->curState != State::SubjectTwo_QueueUp && s->curState != State::SubjectThree_QueueUp &&
+                 now - since[i].second > longest) {
+        // The car grounds' queues move at a drive's pace, or wait for coaches this run does not hire.
         longest = now - since[i].second;
         longestWhat = std::string(RowOf(s->curState).name);
       }

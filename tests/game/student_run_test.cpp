@@ -2,7 +2,7 @@
 // facility taking them yet (each way in falls back to a new choice): ten students made at birth
 // points choose, walk and pause for ten game minutes. Every member of the map's chain is chosen,
 // no path fails and nobody stays in one state for more than three minutes (but for the wait for a
-// practical group, which has no time-out); a fresh map 2, with
+// practical group and the car grounds' queues, which have no time-out); a fresh map 2, with
 // nothing of its chain built, keeps its students going between idle points.
 #include <gtest/gtest.h>
 
@@ -44,6 +44,7 @@ namespace {
 
 constexpr int kStudents = 10;
 constexpr double kMaxStateSeconds = 180;
+constexpr bool CarQueue(State s) { return s == State::SubjectTwo_QueueUp || s == State::SubjectThree_QueueUp; }
 
 class StudentRun : public ::testing::TestWithParam<int>, public MapRunFixture {
  protected:
@@ -99,8 +100,9 @@ class StudentRun : public ::testing::TestWithParam<int>, public MapRunFixture {
             ++out.choices;
           }
           since[i] = {s->curState, now};
-        } else if (s->curState != State::SC_QueueUp && now - since[i].second > out.longestState) {
-          // The practical ground's wait for a group of four has no time-out.
+        } else if (s->curState != State::SC_QueueUp && !CarQueue(s->curState) && now - since[i].second > out.longestState) {
+          // The practical ground's wait for a group of four has no time-out, nor the car grounds'
+          // queues (a car of level 1 takes some 80 s a student; a road-test car waits for a coach).
           out.longestState = now - since[i].second;
           out.longestWhat = std::string(RowOf(s->curState).name);
         }

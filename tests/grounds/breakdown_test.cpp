@@ -226,6 +226,31 @@ TEST_F(BreakdownTest, TwoBreakdownsApartAndTwoMaintainersShareTheJobs) {
   ASSERT_TRUE(RunUntil([&] { return !first->isOutSide && !second->isOutSide; }, 60)) << "both went home";
 }
 
+TEST_F(BreakdownTest, OneMaintainerRepairsTwoBreakdownsTakenApartInTurn) {
+  BuildTwo(2);
+  for (SubjectTwo_Car* c : car) Dress(c);
+  Maintainer* m = BuildGarage();
+  world->Step(1.0 / 30);
+  RunFor(1);
+  car[0]->ToBreak();
+  car[0]->Break();
+  RunFor(0.1);
+  car[1]->ToBreak();
+  car[1]->Break();
+  RunFor(0.7);
+  // The second call found the maintainer busy; the second car must still be taken after the first.
+  EXPECT_EQ(m->_Car2.Get(), car[0]);
+  EXPECT_TRUE(car[0]->isWaitingRepair);
+  EXPECT_FALSE(car[1]->isWaitingRepair);
+  ASSERT_TRUE(RunUntil([&] { return !car[0]->breakInfo.IsBreak; }, 200));
+  EXPECT_TRUE(car[1]->breakInfo.IsBreak);
+  ASSERT_TRUE(RunUntil([&] { return car[1]->isRepairing; }, 60)) << "the first repair's end took the next job";
+  EXPECT_EQ(m->_Car2.Get(), car[1]);
+  ASSERT_TRUE(RunUntil([&] { return !car[1]->breakInfo.IsBreak; }, 400));
+  EXPECT_EQ(manager->BreakCarCount, 0);
+  ASSERT_TRUE(RunUntil([&] { return !m->isOutSide && !m->isWork; }, 60)) << "home again";
+}
+
 TEST_F(BreakdownTest, ARepairCountsDownAndTheWindowOpensOnlyWhileItRuns) {
   BuildTwo(1);
   Dress(car[0]);

@@ -8,7 +8,8 @@
 namespace scenes {
 
 // The grounds that are built so far; the others' buildings stay plain until theirs arrive.
-constexpr std::array<std::string_view, 3> kBuiltGrounds = {"SubjectOne", "SubjectFour", "Moto"};
+constexpr std::array<std::string_view, 5> kBuiltGrounds = {"SubjectOne", "SubjectFour", "Moto", "SubjectTwo",
+                                                           "SubjectThree"};
 constexpr bool IsBuiltGround(std::string_view ground) {
   for (std::string_view g : kBuiltGrounds)
     if (g == ground) return true;

@@ -13,6 +13,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/template.hpp"
 #include "engine/nav/nav_graph.hpp"
+#include "grounds/common/ground_table.hpp"
 #include "ground_rules.hpp"
 #include "scene_rules.hpp"
 #include "scene_tools.hpp"
@@ -135,12 +136,21 @@ class Checker {
       for (const VehicleModelRow& v : kVehicleModels) {
         if (Name(id) != v.equipment) continue;
         for (int model : nodes_[i].children) {
+          if (!Name(model).starts_with("level")) continue;
           const Json* anim = Component(model, "Animation");
-          bool found = false;
-          if (anim)
-            for (const Json& clip : ArrayAt(*anim, "clips")) found = found || clip.value("name", "") == v.clip;
-          if (!found) Fail(nodes_[model].path, "needs the work clip '" + std::string(v.clip) + "' on its animation");
+          for (const VehicleClip& want : v.clips) {
+            if (want.name.empty()) break;
+            bool found = false;
+            if (anim)
+              for (const Json& clip : ArrayAt(*anim, "clips")) found = found || clip.value("name", "") == want.name;
+            if (!found) {
+              Fail(nodes_[model].path, std::string(&want == &v.clips[0] ? "needs the work clip '" : "needs the clip '") +
+                                           std::string(want.name) + "' on its animation");
+              break;
+            }
+          }
         }
+        if (v.breaksDown) CheckPracticeCar(id);
       }
       if (Has(id, "S3SC")) {
         int cars = 0;
@@ -156,6 +166,24 @@ class Checker {
     }
   }
 
+  // A car that breaks down: its audio source, its indicator (the tap handler and its collider on the pick-up layer,
+  // child 0 with the broken icon, ring, wrench and countdown) and a broken model per level.
+  void CheckPracticeCar(int car) {
+    if (!Has(car, "AudioSource")) Fail(nodes_[car].path, "a practice car needs the audio source its engine sounds play on");
+    const int emoji = Child(car, "objEmoji");
+    if (emoji < 0) return Fail(nodes_[car].path, "a practice car needs its objEmoji");
+    if (!Has(emoji, "CarEmoji") || !Has(emoji, "BoxCollider") || Layer(emoji) != kPickUpLayer)
+      Fail(nodes_[emoji].path, "the car's indicator needs CarEmoji and a box collider on layer 15");
+    if (nodes_[emoji].children.empty() || nodes_[nodes_[emoji].children[0]].children.size() != 4)
+      Fail(nodes_[emoji].path, "the car's indicator needs child 0 with the icon, ring, wrench and countdown");
+    else if (const int ring = nodes_[nodes_[emoji].children[0]].children[1]; !Has(ring, "SpriteRenderer"))
+      Fail(nodes_[ring].path, "the car's ring is a sprite");
+    const int broken = Child(car, "objBreakCar");
+    if (broken >= 0 && nodes_[broken].children.size() < static_cast<size_t>(kBrokenModels))
+      Fail(nodes_[broken].path, std::to_string(nodes_[broken].children.size()) + " broken models; " +
+                                    std::to_string(kBrokenModels) + " needed, one per level");
+  }
+
   void CheckComponents(int i) {
     for (const Json& c : ArrayAt(*nodes_[i].json, "components")) {
       const std::string type = c.value("type", "");
@@ -164,6 +192,8 @@ class Checker {
       if (type == "Map") refs = {"Buildings"};
       if (type == "GameManager") refs = {"objMiniGame", "objMiniGame3"};
       if (type == "Equipment") refs = {"objNoStaff"};
+      if (type == "SubjectTwo_Car" || type == "SubjectThree_Car") refs = {"objEmoji", "objBreakCar", "BreakEft", "RepairEft"};
+      if (type == "SubjectThree_Pole") refs = {"objProgress", "In", "Out"};
       if (type == "MapPoint") {
         for (auto n : GF::MapPoint::ListFieldNames()) refs.emplace_back(n);
         for (auto n : GF::MapPoint::PointFieldNames()) refs.emplace_back(n);
@@ -259,7 +289,8 @@ class Checker {
         return;
       }
     }
-    for (int p : pieces) CheckPiece(p);
+    std::map<std::string, int> seen;
+    for (int p : pieces) CheckPiece(p, seen[Name(p)]++);
   }
 
   // The 1-based line of the Equipment.txt row of that name; 0 when it cannot be read.
@@ -271,7 +302,7 @@ class Checker {
     return 0;
   }
 
-  void CheckPiece(int p) {
+  void CheckPiece(int p, int index) {
     const Node& n = nodes_[p];
     const std::string name = Name(p);
     if (nodes_[n.parent].parent < 0 || nodes_[n.parent].json->value("name", "") != "built")
@@ -297,7 +328,9 @@ class Checker {
     const bool stove = name.ends_with("canting_zaotai");
     if (stove && !Has(p, "EftContral")) Fail(n.path, "a stove carries EftContral");
     for (const FacilityRow& f : kFacilities)
-      if (f.equipment == name && !Has(p, f.component)) Fail(n.path, "a " + name + " carries " + std::string(f.component));
+      if (f.equipment == name && (f.index < 0 || f.index == index) && !Has(p, f.component))
+        Fail(n.path, "a " + name + (f.index < 0 ? "" : " at place " + std::to_string(f.index)) + " carries " +
+                         std::string(f.component));
     if (const Json* shelf = Component(p, "Shop_Sell"); shelf && !shelf->contains("Offset"))
       Fail(n.path, "Shop_Sell needs its Offset");
     for (size_t k = 0; k < levels; ++k) {
@@ -432,6 +465,47 @@ class Checker {
       if (auto shop = Anchor("ShopNode"); shop && !shop->empty())
         for (int p : *pay) reach(nodes_[(*shop)[0]].position, nodes_[p].position, kInside, nodes_[p].path, "(c)");
     CheckFacilities(reach, maskAt);
+    CheckCarWalks(reach);
+  }
+
+  // The car grounds: each car's boarding point is reached from its ground's way in on the
+  // interior graph, and each car where it parks from every seat of the garage's maintainers.
+  template <class Reach>
+  void CheckCarWalks(Reach& reach) {
+    const int group = Child(0, "Buildings");
+    if (group < 0) return;
+    std::vector<int> seats, cars;
+    std::vector<std::pair<int, Vec3>> boarding;  // the car and its boarding point
+    for (int b : nodes_[group].children) {
+      std::vector<int> pieces;
+      Pieces(b, pieces);
+      const GF::GroundRow* ground = GF::FindGround(GF::GroundOfBuilding(Name(b)) ? GF::GroundOfBuilding(Name(b))->ground : "", map_ + 1);
+      for (int p : pieces) {
+        const std::string name = Name(p);
+        if (const GF::DREquipment* row = EquipmentRowOf(name))
+          for (const GroundStaffKind& k : kGroundStaff)
+            if (k.walks && row->StaffId() == k.prefix) seats.push_back(p);
+        for (const VehicleModelRow& v : kVehicleModels)
+          if (v.equipment == name && v.breaksDown && ground) {
+            cars.push_back(p);
+            if (auto list = Anchor(ground->pointsName); list && !list->empty()) {
+              const Vec3 at = nodes_[p].position + Vec3{ground->approach.x, 0, ground->approach.z};
+              reach(nodes_[(*list)[0]].position, at, kInside, nodes_[p].path, "(f) the car's boarding point");
+            }
+          }
+      }
+    }
+    for (int seat : seats)
+      for (int car : cars)
+        reach(nodes_[seat].position, nodes_[car].position, kJunction, nodes_[car].path,
+              "(g) from the maintainer's seat " + Name(seat));
+  }
+
+  static const GF::DREquipment* EquipmentRowOf(const std::string& name) {
+    if (const auto* t = GF::DataTableManager::Instance().GetDataTable<GF::DREquipment>())
+      for (const GF::DREquipment* r : t->GetAllDataRows())
+        if (r->Name() == name) return r;
+    return nullptr;
   }
 
   // Every facility of the description rows on this map: its components, its pieces' rows, and
@@ -584,7 +658,7 @@ std::vector<std::string> CheckBundles(const std::filesystem::path& bundleRoot) {
       }
     }
   if (templates.size() != 24) errors.push_back((bundleRoot / "character").string() + ": " + std::to_string(templates.size()) + " staff templates; 24 expected");
-  for (const char* f : {"effect/smoke.json", "other/noStaff.json"})
+  for (const char* f : {"effect/smoke.json", "effect/carSmoke.json", "other/noStaff.json"})
     if (!ReadJsonFile(bundleRoot / f)) errors.push_back((bundleRoot / f).string() + ": missing or malformed");
   for (const char* m : {"Normal", "Fade", "Green", "Glass", "motuoche", "motuocheFade", "M3lunzi", "M3lunziFade", "zhanshipai",
                         "zhanshipaiFade"})

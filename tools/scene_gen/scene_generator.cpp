@@ -99,9 +99,9 @@ const std::vector<KindSpec>& Kinds() {
       {"yizi", {{"zuoyi", S::Box, {0.6f, 0.45f, 0.6f}, {0, 0, 0}, "#3f6fb5"}, {"kaobei", S::Box, {0.6f, 0.6f, 0.1f}, {0, 0.45f, -0.25f}, "#35609e"}}},
       {"pingtai", {{"pingtai", S::Box, {3, 0.3f, 2}, {0, 0, 0}, "#9a9a9a"}, {"zhanshipai-1-1", S::Box, {2, 1.2f, 0.1f}, {0, 0.3f, 0.8f}, "#2f6f4f"}}},
       {"diannao", {{"zhuozi", S::Box, {1.2f, 0.75f, 0.8f}, {0, 0, 0}, "#c9b28c"}, {"pingmu_boli", S::Box, {0.7f, 0.5f, 0.06f}, {0, 0.75f, 0.15f}, "#8fd0ff"}}},
-      {"daolu", {{"lumian", S::Quad, {6, 0, 16}, {0, 0, 0}, "#4a4d52"}, {"biaoxian", S::Box, {0.2f, 0.02f, 14}, {0, 0, 0}, "#f2f2f2"}}},
+      {"daolu", {{"lumian", S::Quad, {4, 0, 14}, {0, 0, 0}, "#4a4d52"}, {"biaoxian", S::Quad, {0.2f, 0, 12}, {0, 0.01f, 0}, "#f2f2f2"}}},
       {"che", {{"cheshen", S::Box, {1.8f, 0.9f, 4}, {0, 0.3f, 0}, "#d94b3d"}, {"boli", S::Box, {1.6f, 0.55f, 1.8f}, {0, 1.2f, -0.2f}, "#a8dcff"}, {"chelun", S::Box, {2, 0.6f, 0.7f}, {0, 0, 1.3f}, "#222222"}, {"chelun2", S::Box, {2, 0.6f, 0.7f}, {0, 0, -1.3f}, "#222222"}}},
-      {"ganzi", {{"ganzi", S::Cyl, {0.15f, 2, 0}, {0, 0, 0}, "#f0f0f0"}, {"hengan", S::Box, {3, 0.15f, 0.15f}, {1.5f, 1.8f, 0}, "#e03c31"}}},
+      {"ganzi", {{"ganzi", S::Cyl, {0.15f, 2, 0}, {0, 0, 0}, "#f0f0f0"}, {"jixiang", S::Box, {0.6f, 1.1f, 0.5f}, {0, 0, 0.5f}, "#e03c31"}}},
       {"guitai", {{"guitai", S::Box, {4, 1, 1}, {0, 0, 0}, "#d8d2c4"}, {"canpan", S::Box, {3.6f, 0.1f, 0.8f}, {0, 1, 0}, "#f6c85f"}}},
       {"zaotai", {{"zaotai", S::Box, {2, 0.9f, 1}, {0, 0, 0}, "#9ea7ad"}, {"guo", S::Cyl, {0.3f, 0.3f, 0}, {0.5f, 0.9f, 0}, "#333333"}}},
       {"canzhuo", {{"canzhuo", S::Box, {1.6f, 0.75f, 1.2f}, {0, 0, 0}, "#e6d3a3"}, {"dengzi", S::Cyl, {0.22f, 0.45f, 0}, {-0.8f, 0, 0.75f}, "#c0392b"}, {"dengzi2", S::Cyl, {0.22f, 0.45f, 0}, {0.8f, 0, -0.75f}, "#c0392b"}}},
@@ -155,7 +155,9 @@ Json ShapeRenderer(const PartSpec& p, float s, const std::string& color, const s
   switch (p.shape) {
     case S::Box: r["shape"] = "Box"; r["size"] = V(p.size.x * s, p.size.y * s, p.size.z * s); break;
     case S::Cyl: r["shape"] = "Cylinder"; r["radius"] = R3(p.size.x * s); r["height"] = R3(p.size.y * s); break;
-    case S::Quad: r["shape"] = "GroundQuad"; r["size"] = Json::array({R3(p.size.x * s), R3(p.size.z * s)}); r["sortingOrder"] = 1; break;
+    // Drawn with the ground, over the building's floor (a road, then its markings), so that a
+    // car on it is never hidden by the quad's depth.
+    case S::Quad: r["shape"] = "GroundQuad"; r["size"] = Json::array({R3(p.size.x * s), R3(p.size.z * s)}); r["sortingOrder"] = p.at.y > 0 ? 0 : -1; break;
   }
   r["color"] = color;
   return r;
@@ -200,7 +202,7 @@ Json LevelModel(const KindSpec& kind, int k, bool stove) {
     Json lamp = ShapeRenderer({"deng", S::Cyl, {0.08f, 0.5f, 0}, {}, "#ffd54f"}, 1, kLevelColor[k - 1], "Normal");
     AddChild(model, Part("deng", {hi.x - 0.1f, top, lo.z + 0.1f}, std::move(lamp), kModelLayer));
   }
-  if (k >= 4) {
+  if (k >= 4 && body.shape != S::Quad) {  // a road keeps its asphalt
     Json base = Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
                      {"size", Json::array({R3(size.x + 0.6f), R3(size.z + 0.6f)})}, {"color", kLevelColor[k - 1]}, {"sortingOrder", 2}};
     AddChild(model, Part("dizuo", {centre.x, 0.01f, centre.z}, std::move(base), kModelLayer));
@@ -240,7 +242,7 @@ Json Shell(const Json& b, const std::string& row, const Footprint& f) {
   AddComponent(built, BoxCollider({f.w, wallH, f.d}, {0, wallH / 2, 0}));
   AddChild(built, Part("dimian", {0, 0.02f, 0},
                        Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "GroundQuad"},
-                            {"size", Json::array({R3(f.w), R3(f.d)})}, {"color", floor}},
+                            {"size", Json::array({R3(f.w), R3(f.d)})}, {"color", floor}, {"sortingOrder", -2}},
                        kBuildingLayer));
   AddChild(built, Part("qiang_hou", {0, 0, f.d / 2 - t / 2}, BoxRenderer({f.w, wallH, t}, color), kBuildingLayer));
   AddChild(built, Part("qiang_zuo", {-f.w / 2 + t / 2, 0, 0}, BoxRenderer({t, wallH, f.d}, color), kBuildingLayer));
@@ -327,20 +329,109 @@ void AddBikeRig(Json& model) {
   AddComponent(model, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
 }
 
+// A seat of staff who walk the graphs (the garage's maintainers): its row's staff kind walks.
+bool WalkingStaffSeat(const GF::DREquipment& row) {
+  for (const GroundStaffKind& k : kGroundStaff)
+    if (k.walks && row.StaffId() == k.prefix) return true;
+  return false;
+}
+
 const VehicleModelRow* VehicleModelOf(std::string_view equipment) {
   for (const VehicleModelRow& v : kVehicleModels)
     if (v.equipment == equipment) return &v;
   return nullptr;
 }
 
-// A vehicle's level model plays its work clip; its receiver hears the clip's events.
+// A vehicle's level model plays its clips; its receiver, if it has one, hears their events.
 void AddVehicleClip(Json& model, const VehicleModelRow& v, int index) {
-  AddComponent(model, Json{{"type", "Animation"},
-                           {"clips", Json::array({Json{{"name", std::string(v.clip)}, {"length", v.clipLength}, {"loop", false}}})}});
+  Json clips = Json::array();
+  for (const VehicleClip& c : v.clips) {
+    if (c.name.empty()) break;
+    clips.push_back(Json{{"name", std::string(c.name)}, {"length", c.length}, {"loop", c.loop}});
+  }
+  AddComponent(model, Json{{"type", "Animation"}, {"clips", std::move(clips)}});
+  if (v.receiver.empty()) return;
   Json receiver = eng::ParseJson(v.receiverFieldsJson);
   receiver["type"] = std::string(v.receiver);
   if (v.carTypeByIndex) receiver["m_CarType"] = std::string(kCarTypes[static_cast<size_t>(index) % kCarTypes.size()]);
   AddComponent(model, std::move(receiver));
+}
+
+Json Effect(const std::string& name, Vec3 at, const std::string& color, double size) {
+  Json o = Obj(name, at, kModelLayer);
+  o["active"] = false;
+  AddComponent(o, Json{{"type", "ParticleSystemMarker"}, {"loop", true}, {"color", color}, {"size", R3(size)}});
+  return o;
+}
+
+Json WorldSprite(const std::string& name, Vec3 pos, double w, double h, const std::string& color,
+                 const Json& material = "Default");
+Json WorldText(const std::string& name, Vec3 pos, double size, const std::string& color, const Json& material = "Default");
+
+// What a car that breaks down carries beside its level models: the indicator, which the car
+// moves onto its body for a drive (child 0: broken icon, ring, wrench, countdown; the tap
+// collider on the pick-up layer), a broken model per level, and the breakdown and repair effects.
+// All start hidden; the car shows them.
+void AddPracticeCarParts(Json& piece, const KindSpec& kind, int levels) {
+  Json emoji = Obj("objEmoji", {-1.45, 2.75, -1.25}, kPickUpLayer);
+  emoji["active"] = false;
+  AddComponent(emoji, Json{{"type", "CarEmoji"}});
+  AddComponent(emoji, BoxCollider({1.4f, 1.4f, 0.4f}, {0, kCarIndicatorHeight, 0}));
+  Json holder = Obj("tubiao", {0, kCarIndicatorHeight, 0}, kPickUpLayer);
+  AddChild(holder, WorldSprite("guzhang", {0, 0, -0.02}, 0.7, 0.7, "#e53935"));
+  AddChild(holder, WorldSprite("ring", {}, 1.2, 1.2, "#ffb300", "Ring"));
+  Json wrench = WorldSprite("banshou", {0, 0, -0.03}, 0.5, 0.5, "#cfd8dc");
+  wrench["active"] = false;
+  AddChild(holder, std::move(wrench));
+  Json countdown = WorldText("daojishi", {0, -0.95, 0}, 0.35, "#ffffff");
+  countdown["active"] = false;
+  AddChild(holder, std::move(countdown));
+  AddChild(emoji, std::move(holder));
+  AddChild(piece, std::move(emoji));
+  // The broken models: the level's car with a dull body, jacked up at the front.
+  Json broken = Obj("objBreakCar", {}, kModelLayer);
+  broken["active"] = false;
+  for (int k = 1; k <= std::max(levels, kBrokenModels); ++k) {
+    const float s = 0.8f + 0.1f * static_cast<float>(std::min(k, 5) - 1);
+    Json model = Obj("level" + std::to_string(k), {}, kModelLayer);
+    model["active"] = false;
+    model["transform"]["rotation"] = V(-4, 0, 0);
+    for (const PartSpec& p : kind.parts) {
+      const std::string color = &p == &kind.parts[0] ? "#7b7b7b" : p.color;
+      AddChild(model, Part(p.name, p.at * s, ShapeRenderer(p, s, color, MaterialFor(p.name)), kModelLayer));
+    }
+    AddChild(broken, std::move(model));
+  }
+  AddChild(piece, std::move(broken));
+  AddChild(piece, Effect("BreakEft", {0, 1.4, 0}, "#5f5f5fc0", 1.4));
+  AddChild(piece, Effect("RepairEft", {0, 1.0, 0}, "#ffd54fe0", 0.8));
+}
+
+// The gate's ring over its post, a piece's child that the gate shows while a car waits.
+Json GateRing() {
+  Json progress = Obj("objProgress", {0, 3.2, 0}, kModelLayer);
+  progress["active"] = false;
+  AddChild(progress, WorldSprite("ring", {}, 1.2, 1.2, "#3ec1ff", "Ring"));
+  return progress;
+}
+
+// The gate's two arms, beside the piece at its pose: each a hinge that turns about x with the
+// bar as its child.
+Json GateArms(Vec3 pose) {
+  Json arms = Obj(std::string(kGateArms), {pose.x, 0, pose.z}, kModelLayer);
+  const float hinge = 1.5f;
+  for (const auto& [group, x, z, dir] : {std::tuple{"In", -0.8f, -hinge - kGateArmLength, 1.0f},
+                                         std::tuple{"Out", 0.8f, -hinge, -1.0f}}) {
+    Json g = Obj(group, {}, kModelLayer);
+    Json arm = Obj(std::string(group) + "0", {x, kGateArmHeight, z}, kModelLayer);
+    AddChild(arm, Part("hengan", {0, -0.15f, dir * kGateArmLength / 2},
+                       Json{{"type", "ModelRenderer"}, {"material", "Normal"}, {"shape", "Box"},
+                            {"size", V(0.3, 0.3, kGateArmLength)}, {"color", "#f5f5f5"}, {"roofColor", "#e53935"}},
+                       kModelLayer));
+    AddChild(g, std::move(arm));
+    AddChild(arms, std::move(g));
+  }
+  return arms;
 }
 
 Json Piece(const std::string& name, Vec3 pose, int index) {
@@ -353,8 +444,10 @@ Json Piece(const std::string& name, Vec3 pose, int index) {
   if (pose.y != 0) go["transform"]["rotation"] = V(0, pose.y, 0);
   AddComponent(go, Json{{"type", "Equipment"}});
   if (stove) AddComponent(go, Json{{"type", "EftContral"}});
+  const VehicleModelRow* vehicle = VehicleModelOf(name);
+  if (vehicle && vehicle->breaksDown) AddComponent(go, Json{{"type", "AudioSource"}});  // its engine sounds
   for (const FacilityRow& f : kFacilities)
-    if (f.equipment == name) {
+    if (f.equipment == name && (f.index < 0 || f.index == index)) {
       Json c = eng::ParseJson(f.fieldsJson);
       c["type"] = std::string(f.component);
       const VehicleModelRow* v = VehicleModelOf(name);
@@ -363,13 +456,14 @@ Json Piece(const std::string& name, Vec3 pose, int index) {
     }
   for (const GroundPieceRow& g : kGroundPieces)
     if (g.equipment == name) AddComponent(go, Json{{"type", std::string(g.component)}});
-  const VehicleModelRow* vehicle = VehicleModelOf(name);
   for (int k = 1; k <= levels; ++k) {
     Json model = LevelModel(kind, k, stove);
     if (name == kBikePiece) AddBikeRig(model);
     if (vehicle) AddVehicleClip(model, *vehicle, index);
     AddChild(go, std::move(model));
   }
+  if (vehicle && vehicle->breaksDown) AddPracticeCarParts(go, kind, levels);
+  if (name == kGatePiece) AddChild(go, GateRing());
   return go;
 }
 
@@ -614,6 +708,8 @@ Json BuildScene(const Json& src) {
   std::map<std::string, std::vector<std::pair<std::string, Vec3>>> piecesAt;  // per building: name, world x, z and yaw
   std::map<std::string, std::vector<Vec3>> stations;  // a ground building's station positions
   std::map<std::string, std::vector<Vec3>> useTargets;  // per ground building, its vehicles' use points
+  std::map<std::string, std::vector<Vec3>> carStops;    // per ground building, where its cars park
+  std::vector<std::pair<Footprint, Vec3>> seats;        // walking staff's seats, with their building
   for (const Json& b : src.at("buildings")) {
     const std::string row = b.at("row").get<std::string>();
     const GF::DRBuilding* data = BuildingRow(row);
@@ -638,12 +734,16 @@ Json BuildScene(const Json& src) {
       if (const GF::GroundRow* g = GF::GroundOfBuilding(row); g && IsBuiltGround(g->ground) && e.Id.ends_with(g->ground == "Moto" ? "_motuo" : "_diannao"))
         stations[row].push_back(f.at + Vec3{pose.x, 0, pose.z});
       AddChild(shell["children"][1], Piece(e.Id, pose, index));
+      if (e.Id == kGatePiece) AddChild(shell["children"][1], GateArms(pose));
+      if (const GF::DREquipment* er = EquipmentRow(e.Id); er && WalkingStaffSeat(*er))
+        seats.push_back({f, f.at + Vec3{pose.x, 0, pose.z}});
       WalkTargets(row, e.Id, f.at + Vec3{pose.x, 0, pose.z}, mapIndex, walkTargets);
       piecesAt[row].push_back({e.Id, f.at + Vec3{pose.x, pose.y, pose.z}});  // y: the yaw
       if (const VehicleModelRow* v = VehicleModelOf(e.Id))
         if (const GF::GroundRow* g = GF::GroundOfBuilding(row)) {
           Vec3 use{f.at.x + pose.x + g->approach.x, 0, f.at.z + pose.z + (v->useZ != 0 ? v->useZ : g->approach.z)};
           useTargets[row].push_back(use);
+          if (v->breaksDown) carStops[row].push_back(f.at + Vec3{pose.x, 0, pose.z});
         }
     }
     for (const GroundBuildingRow& g : kGroundBuildings)
@@ -731,11 +831,24 @@ Json BuildScene(const Json& src) {
       for (const auto& [building, targets] : useTargets)
         if (const GF::GroundRow* g = GF::GroundOfBuilding(building); g && g->pointsName == field)
           for (const Vec3& t : targets) nav.Edge(in, nav.Add(t, kInside));
+      // Where its cars park, for the maintainers who walk to a broken one.
+      for (const auto& [building, stops] : carStops)
+        if (const GF::GroundRow* g = GF::GroundOfBuilding(building); g && g->pointsName == field)
+          for (const Vec3& t : stops) nav.Edge(in, nav.Add(t, kInside));
       continue;
     }
     for (const Vec3& p : pts) nav.JoinNearest(nav.Add(p, kOutdoor), kOutdoor);
   }
   GroundWalks(nav, mapIndex, stations, ways, points);
+  // Walking staff leave their seat through a point in front of their building's door.
+  for (const auto& [f, seat] : seats) {
+    const int door = nav.Add({f.at.x, 0, f.at.z - f.d / 2 - 1.5f}, kJunction);
+    if (std::find(nav.lineNodes.begin(), nav.lineNodes.end(), door) == nav.lineNodes.end()) {
+      nav.JoinNearest(door, kOutdoor);
+      nav.lineNodes.push_back(door);
+    }
+    nav.Edge(door, nav.Add(seat, kInside));
+  }
   mp["NpcNode"] = "../NpcNode";
   mp["StudentNode"] = "../StudentNode";
   mp["TemporaryStudentNode"] = "../TemporaryStudentNode";
@@ -837,14 +950,14 @@ Json StudentTemplate(const std::string& name) {
 }
 
 Json WorldSprite(const std::string& name, Vec3 pos, double w, double h, const std::string& color,
-                 const Json& material = "Default") {
+                 const Json& material) {
   Json o = Obj(name, pos, kModelLayer);
   AddComponent(o, Json{{"type", "SpriteRenderer"}, {"material", material}, {"size", Json::array({R3(w), R3(h)})},
                        {"color", color}});
   return o;
 }
 
-Json WorldText(const std::string& name, Vec3 pos, double size, const std::string& color, const Json& material = "Default") {
+Json WorldText(const std::string& name, Vec3 pos, double size, const std::string& color, const Json& material) {
   Json o = Obj(name, pos, kModelLayer);
   AddComponent(o, Json{{"type", "TextMesh"}, {"material", material}, {"size", R3(size)}, {"color", color}});
   return o;
@@ -1006,6 +1119,11 @@ std::map<std::string, std::string> GenerateBundles() {
                            {"size", 1.2}});
     out["effect/" + std::string(name) + ".json"] = Text(eft);
   }
+  // A practice car's exhaust during a drive, under its body.
+  Json carSmoke = Obj("carSmoke", {});
+  AddComponent(carSmoke, Json{{"type", "ParticleSystemMarker"}, {"loop", true}, {"playOnAwake", true}, {"color", "#9e9e9e90"},
+                              {"size", 0.6}});
+  out["effect/carSmoke.json"] = Text(carSmoke);
   out["other/Emoji.json"] = Text(IndicatorTemplate());
   // The rich visitor's car: a box body on wheels, facing +z.
   Json car = Obj("temporaryCar", {}, kModelLayer);

@@ -75,8 +75,8 @@ constexpr std::array<AnchorRule, 29> kAnchors = {{
     {"DiningHallPos", Count::Facility, 4, kAll},
     {"ToiletPos", Count::FacilityEvenQueue, 4, kAll},
     {"SubjectOnePos", Count::Facility, 1, 1 | 2},
-    {"SubjectTwoPos", Count::Facility, 1, 1},
-    {"SubjectThreePos", Count::Facility, 1, 1},
+    {"SubjectTwoPos", Count::Facility, 4, 1},
+    {"SubjectThreePos", Count::Facility, 3, 1},
     {"SubjectFourPos", Count::Facility, 1, 1},
     {"APathPos", Count::Exactly, 3, 1},
     {"BPathPos", Count::Exactly, 3, 1},
@@ -101,8 +101,12 @@ struct FacilityRow {
   std::string_view equipment;  // the row name (equipment, or a building for the facility)
   std::string_view component;
   std::string_view fieldsJson;  // the component's fields, a JSON object
+  int index = -1;               // only on the piece of this place among its name's pieces; -1: on every one
 };
-constexpr std::array<FacilityRow, 53> kFacilities = {{
+// The fields of a practice car: the parts the generator builds beside its level models.
+constexpr std::string_view kPracticeCarFields =
+    R"({"objEmoji": "objEmoji", "objBreakCar": "objBreakCar", "BreakEft": "BreakEft", "RepairEft": "RepairEft"})";
+constexpr std::array<FacilityRow, 66> kFacilities = {{
     // Registration and theory.
     {"M1baomingchu", "Registration", "{}"},
     {"M2baomingchu", "Registration", "{}"},
@@ -161,6 +165,21 @@ constexpr std::array<FacilityRow, 53> kFacilities = {{
     {"M3zhatuchechangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
     {"M3zhuangzaijichangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
     {"M3shicaochangdi_gongjugui", "S3_Gongjugui", R"({"transMovePos": "../xunluo"})"},
+    // Map 1's car grounds: the roads by their place, the cars, the gate with its arms beside it.
+    {"M1kemu2_daolu", "SubjectTwo_OneRoad", "{}", 0},
+    {"M1kemu2_daolu", "SubjectTwo_TwoRoad", "{}", 1},
+    {"M1kemu2_daolu", "SubjectTwo_ThreeRoad", "{}", 2},
+    {"M1kemu2_che", "SubjectTwo_Car", kPracticeCarFields},
+    {"M1kemu3_che", "SubjectThree_Car", kPracticeCarFields},
+    {"M1kemu3_ganzi", "SubjectThree_Pole", R"({"objProgress": "objProgress", "In": "../zhagan/In", "Out": "../zhagan/Out"})"},
+    // The garage and its pieces.
+    {"M1weixiuchang", "Carage", "{}"},
+    {"M1weixiuchang_yizi", "Carage_Chair", "{}"},
+    {"M1weixiuchang_baoyang", "Carage_Upkeep", "{}"},
+    {"M1weixiuchang_fadongji", "Garage_Engine", "{}"},
+    {"M1weixiuchang_banjin", "Garage_Metal", "{}"},
+    {"M1weixiuchang_penqi", "Carage_Paint", "{}"},
+    {"M1weixiuchang_luntai", "Garage_Wheel", "{}"},
 }};
 
 // The passers-by and temporary students (staff row 8): their clips, and the length of "lineup";
@@ -233,23 +252,47 @@ constexpr std::array<GroundBuildingRow, 5> kGroundBuildings = {{
     {"M3shicaochangdi", "S3SC", {{{-12, -4}, {0, -4.5f}, {12, -4}}}},
 }};
 
-// Vehicles whose level models play a work clip: the clip, one length across the levels, the
-// receiver of its events on the model and the receiver's fields; the practical vehicles take their
-// machine kind from their place among the pieces (kCarTypes), on the piece and on its receivers.
+// Vehicles whose level models play clips: the clips (the first is the work clip; empty names end
+// the list), the receiver of their events on the model (none where empty) and the receiver's
+// fields; the practical vehicles take their machine kind from their place among the pieces
+// (kCarTypes), on the piece and on its receivers. A vehicle that breaks down carries, after its
+// level models, the indicator (kCarIndicator), the broken models and the breakdown effects.
+struct VehicleClip {
+  std::string_view name;
+  double length;
+  bool loop;
+};
 struct VehicleModelRow {
-  std::string_view equipment, clip;
-  double clipLength;
+  std::string_view equipment;
+  std::array<VehicleClip, 9> clips;
   std::string_view receiver, receiverFieldsJson;
   bool carTypeByIndex;
   float useZ;  // the use point's offset along z where the piece gives it (offsetX, Offset); else 0
+  bool breaksDown;
 };
-constexpr std::array<VehicleModelRow, 5> kVehicleModels = {{
-    {"M3yalujichangdi_yaluji", "yaluji_yalu", 36, "YalujiEvent", "{}", false, 0},
-    {"M3wajuejichangdi_wajueji", "wajueji_watu", 36, "WajuejiEvent", R"({"EftNode": "cheshen"})", false, 4},
-    {"M3zhatuchechangdi_zhatuche", "zhatuche_daotu", 36, "ZhangtucheEvent", "{}", false, 0},
-    {"M3zhuangzaijichangdi_zhuangzaiji", "zhuangzaiji_zhuangtu", 36, "ZhangzaijiEvent", "{}", false, 0},
-    {"M3shicaochangdi_shicaoche", "shicao", 36, "ShicaoEvent", "{}", true, 4},
+constexpr std::array<VehicleModelRow, 7> kVehicleModels = {{
+    {"M3yalujichangdi_yaluji", {{{"yaluji_yalu", 36, false}}}, "YalujiEvent", "{}", false, 0, false},
+    {"M3wajuejichangdi_wajueji", {{{"wajueji_watu", 36, false}}}, "WajuejiEvent", R"({"EftNode": "cheshen"})", false, 4, false},
+    {"M3zhatuchechangdi_zhatuche", {{{"zhatuche_daotu", 36, false}}}, "ZhangtucheEvent", "{}", false, 0, false},
+    {"M3zhuangzaijichangdi_zhuangzaiji", {{{"zhuangzaiji_zhuangtu", 36, false}}}, "ZhangzaijiEvent", "{}", false, 0, false},
+    {"M3shicaochangdi_shicaoche", {{{"shicao", 36, false}}}, "ShicaoEvent", "{}", true, 4, false},
+    // The manoeuvres of subject two, at clip speed 1.
+    {"M1kemu2_che",
+     {{{"start", 1.5, false}, {"drive", 1, true}, {"1", 4.4, false}, {"2", 13.833, false}, {"3", 4.967, false},
+       {"4", 12.767, false}, {"5-1", 38.4, false}, {"5-2", 38.4, false}, {"5-3", 37.2, false}}},
+     "", "{}", false, 0, true},
+    {"M1kemu3_che", {{{"start", 1.5, false}, {"drive", 1, true}}}, "", "{}", false, 0, true},
 }};
+// A practice car's indicator: child 0 holds the broken icon, the repair ring ("_Fill"), the wrench
+// and the countdown, in that order; the car's tap collider sits on the indicator (layer 15).
+constexpr int kBrokenModels = 5;
+constexpr float kCarIndicatorHeight = 1.6f;
+// The road test's gate: its arms stand beside the piece in a group of this name (a piece's own
+// children beyond its models are hidden when it loads), both across the road in front (-z) of the
+// post: the way out's reaching along +z from its hinge (it opens to -90 about x), the way back's
+// along -z (it opens to 90).
+constexpr std::string_view kGatePiece = "M1kemu3_ganzi", kGateArms = "zhagan";
+constexpr float kGateArmLength = 3.5f, kGateArmHeight = 1;
 constexpr std::array<std::string_view, 4> kCarTypes = {"YLJ", "WJJ", "ZTC", "ZZJ"};
 constexpr std::array<std::string_view, 5> kGroundEffects = {"drag", "put", "put2", "dust", "chetaiyin"};
 
