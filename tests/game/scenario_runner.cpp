@@ -487,6 +487,7 @@ std::string StoredKeyOf(std::string_view name, int mapIndex) {
       {"Diamond", &PlayerData::Diamond},         {"GUIDE", &StoredKeys::Guide},
       {"CanBreak", &StoredKeys::CanBreak},       {"GodManGuide", &StoredKeys::GodManGuide},
       {"FirstBuyCarage", &StoredKeys::FirstBuyCarage}, {"OfflineTime", &PlayerData::OfflineTime},
+      {"GuideRepair", &StoredKeys::GuideRepair},
   };
   if (auto it = fixed.find(name); it != fixed.end()) return *it->second;
   constexpr std::string_view kBuilding = "Building.", kPiece = "Piece.";
