@@ -49,15 +49,16 @@ namespace GF::test {
 
 class MapRunFixture {
  protected:
-  // Before the first run: the map with that stored scene index (0-2), past the main tutorial.
-  void PrepareRun(int sceneId) {
+  // Before a run: the map with that stored scene index (0-2), past the main tutorial, in the data
+  // folder of that name (runs that must not share a store take different names).
+  void PrepareRun(int sceneId, const std::string& dataName = "data") {
     eng::Paths::SetContentDir(GAME_CONTENT_DIR);
     eng::BuildSettings::Install(eng::BuildSettings::Load(eng::BuildSettings::DefaultFile()));
     eng::Device::Install(std::make_unique<eng::FakeDevice>());
     eng::Attribution::Install(std::make_unique<eng::RecordingAttribution>());
     eng::MainThreadQueue::Main().Clear();
     DataTableManager::Instance().DestroyAllDataTables();
-    options_.dataDir = folder_.path() / "data";
+    options_.dataDir = folder_.path() / dataName;
     options_.contentDir = GAME_CONTENT_DIR;
     options_.keepServices = true;
     options_.print = [](const std::string&) {};

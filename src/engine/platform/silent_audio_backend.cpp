@@ -9,6 +9,7 @@ VoiceId SilentAudioBackend::Start(const VoiceStart& start) {
   if (!start.clip) return 0;
   VoiceId id = nextId_++;
   voices_[id] = Voice{start, 0, id};
+  if (played_.size() >= kRecordLimit) played_.erase(played_.begin(), played_.begin() + kRecordLimit / 2);
   played_.push_back({start.clip->name, start.volume, start.loop, start.positional, start.oneShot, start.sourceId, now_});
   return id;
 }

@@ -1,5 +1,6 @@
 // An audio backend that makes no sound: it keeps each voice's playback time as frames pass
-// and records every play, so headless runs and tests can tell what was heard.
+// and records the latest plays (up to kRecordLimit), so headless runs and tests can tell what
+// was heard without a run of hours growing the record without end.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,8 @@ class SilentAudioBackend : public AudioBackend {
     double startedAt;  // backend time in seconds
   };
 
+  static constexpr size_t kRecordLimit = 1024;
+
   VoiceId Start(const VoiceStart& start) override;
   void Stop(VoiceId voice) override;
   bool IsPlaying(VoiceId voice) const override { return voices_.count(voice) != 0; }
@@ -32,6 +35,7 @@ class SilentAudioBackend : public AudioBackend {
 
   bool Paused() const { return paused_; }
   double Now() const { return now_; }
+  // The latest plays, oldest first; past the limit the older half is dropped.
   const std::vector<Play>& Played() const { return played_; }
   void ClearRecord() { played_.clear(); }
   // Names of the clips playing now, in start order.

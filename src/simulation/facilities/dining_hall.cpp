@@ -300,6 +300,7 @@ eng::Routine DiningHall_Table::Wait2RegistrComplete(eng::Ref<Student> student) {
       const float after = std::min(kFullRepletion, before + GetRepletion(*live));
       live->data.Repletion = after;
       if (live->emoji) live->emoji->ShowRepletion(before / kFullRepletion, after / kFullRepletion, 1);
+      live->KeepHungry();
     }
   });
 }

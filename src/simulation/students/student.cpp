@@ -351,6 +351,14 @@ eng::Routine Student::IdleCycle() {
   }
 }
 
+void Student::KeepHungry() {
+  if (curState == State::Npc || hunger_.IsRunning()) return;
+  if (hidden_)
+    hungerWasRunning_ = true;
+  else
+    StartHunger();
+}
+
 void Student::StartHunger() {
   if (hunger_.IsRunning()) StopCoroutine(hunger_);
   hunger_ = StartCoroutine(ConsumeRepletion());

@@ -79,6 +79,9 @@ class Student : public ComponentEx {
   void Show();
 
   bool HungerRunning() const { return hunger_.IsRunning(); }
+  // After a meal: hunger runs again if it had stopped (it stops once satiety reaches 0, and a
+  // fed student that never got hungry again would never come back to the canteen).
+  void KeepHungry();
   // The callback Move2Pos will install next frame (the test of the one-frame delay reads it).
   bool HasScheduledCallback() const { return static_cast<bool>(scheduled_); }
 

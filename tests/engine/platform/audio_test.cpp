@@ -33,6 +33,23 @@ class AudioTest : public testing::Test {
   GameObject* manager = nullptr;
 };
 
+// A headless run of hours plays sounds without end; the record keeps the latest ones only.
+TEST(SilentAudioBackendTest, TheRecordOfPlaysKeepsTheLatestWithinItsLimit) {
+  SilentAudioBackend backend;
+  const size_t total = 3 * SilentAudioBackend::kRecordLimit + 7;
+  for (size_t i = 0; i < total; ++i) {
+    VoiceStart start;
+    start.clip = Clip("clip" + std::to_string(i), 0.1);
+    backend.Stop(backend.Start(start));
+  }
+  ASSERT_LE(backend.Played().size(), SilentAudioBackend::kRecordLimit);
+  EXPECT_GE(backend.Played().size(), SilentAudioBackend::kRecordLimit / 2);
+  EXPECT_EQ(backend.Played().back().clip, "clip" + std::to_string(total - 1));
+  const size_t first = total - backend.Played().size();
+  for (size_t i = 0; i < backend.Played().size(); ++i)
+    ASSERT_EQ(backend.Played()[i].clip, "clip" + std::to_string(first + i)) << "in order, none skipped";
+}
+
 TEST_F(AudioTest, AClipPlaysForItsLengthInRealTime) {
   auto* source = manager->AddComponent<AudioSource>();
   source->SetClip(Clip("BGM1", 1.0));

@@ -70,6 +70,20 @@ TEST_F(DiningHallTest, AVisitReservesASeatPaysAtTheCounterEatsAndLeavesFull) {
   EXPECT_EQ(table[0]->SeatOf(*s), -1);
 }
 
+// Hunger stops once satiety runs out; a meal starts it again, or the fed student would never
+// be drawn to the canteen again and the canteen would earn nothing after the first hour.
+TEST_F(DiningHallTest, AStudentWhoseHungerHadStoppedGetsHungryAgainAfterTheMeal) {
+  Build(1, 1, 1, 1);
+  Student* s = Arrive();
+  s->data.Repletion = 0;
+  ASSERT_FALSE(s->HungerRunning());
+  ASSERT_TRUE(WaitState(s, State::DiningHallComplete, 40));
+  EXPECT_TRUE(s->HungerRunning());
+  const float fed = s->data.Repletion;
+  EXPECT_FLOAT_EQ(fed, 10);
+  EXPECT_TRUE(RunUntil([&] { return s->data.Repletion <= fed - 2; }, 11)) << s->data.Repletion;
+}
+
 TEST_F(DiningHallTest, UnbuiltTablesAdmitNobodyUntilOneIsBuilt) {
   Build(3, 2, 4, 2, 0);
   Student* a = Arrive();
