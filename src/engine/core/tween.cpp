@@ -73,10 +73,11 @@ TweenHandle Launch(std::shared_ptr<TweenCore> t) {
 
 template <class T>
 TweenHandle TransformTween(Transform& tr, std::function<T()> get, std::function<void(T)> set, T to, float duration,
-                           bool euler = false) {
+                           bool euler = false, bool local = false) {
   auto t = MakeValue<T>(std::move(get), std::move(set), to, duration);
   t->eulerAngles = euler;
   Bind(*t, TweenTarget(tr));
+  if (local) t->localPoseOf = &tr.gameObject();
   return Launch(std::move(t));
 }
 
@@ -97,7 +98,7 @@ TweenHandle AxisTween(Transform& tr, Vec3 (Transform::*get)() const, void (Trans
         Coordinate(cur, axis) = v;
         (p->*set)(cur);
       },
-      to, duration);
+      to, duration, false, get == &Transform::LocalPosition || get == &Transform::LocalScale);
 }
 
 }  // namespace
@@ -180,7 +181,10 @@ Self TweenOptions<Self>::SetRelative(bool relative) const {
 
 template <class Self>
 Self TweenOptions<Self>::SetTarget(TweenTarget target) const {
-  if (auto c = Editable(core_, "SetTarget")) Bind(*c, target);
+  if (auto c = Editable(core_, "SetTarget")) {
+    Bind(*c, target);
+    c->localPoseOf = nullptr;
+  }
   return static_cast<const Self&>(*this);
 }
 
@@ -189,6 +193,7 @@ Self TweenOptions<Self>::SetLink(Object* owner) const {
   if (auto c = Editable(core_, "SetLink")) {
     c->link = Ref<Object>(owner);
     c->linked = owner != nullptr;
+    c->localPoseOf = nullptr;
   }
   return static_cast<const Self&>(*this);
 }
@@ -353,7 +358,7 @@ TweenHandle Tweens::MoveZ(Transform& t, float to, float d) { return AxisTween(t,
 TweenHandle Tweens::LocalMove(Transform& t, Vec3 to, float duration) {
   Transform* p = &t;
   return TransformTween<Vec3>(
-      t, [p] { return p->LocalPosition(); }, [p](Vec3 v) { p->SetLocalPosition(v); }, to, duration);
+      t, [p] { return p->LocalPosition(); }, [p](Vec3 v) { p->SetLocalPosition(v); }, to, duration, false, true);
 }
 TweenHandle Tweens::LocalMoveX(Transform& t, float to, float d) {
   return AxisTween(t, &Transform::LocalPosition, &Transform::SetLocalPosition, 0, to, d);
@@ -374,13 +379,14 @@ TweenHandle Tweens::Rotate(Transform& t, Vec3 eulerTo, float duration) {
 TweenHandle Tweens::LocalRotate(Transform& t, Vec3 eulerTo, float duration) {
   Transform* p = &t;
   return TransformTween<Vec3>(
-      t, [p] { return p->LocalEulerAngles(); }, [p](Vec3 v) { p->SetLocalEulerAngles(v); }, eulerTo, duration, true);
+      t, [p] { return p->LocalEulerAngles(); }, [p](Vec3 v) { p->SetLocalEulerAngles(v); }, eulerTo, duration, true,
+      true);
 }
 
 TweenHandle Tweens::Scale(Transform& t, Vec3 to, float duration) {
   Transform* p = &t;
   return TransformTween<Vec3>(
-      t, [p] { return p->LocalScale(); }, [p](Vec3 v) { p->SetLocalScale(v); }, to, duration);
+      t, [p] { return p->LocalScale(); }, [p](Vec3 v) { p->SetLocalScale(v); }, to, duration, false, true);
 }
 TweenHandle Tweens::Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
 TweenHandle Tweens::ScaleX(Transform& t, float to, float d) { return AxisTween(t, &Transform::LocalScale, &Transform::SetLocalScale, 0, to, d); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 
 namespace eng::detail {
@@ -36,6 +37,20 @@ void TweenCore::RenderPoint(int loopIndex, double fraction) {
 void TweenCore::Advance(double dt) {
   if (dt > 0) elapsed += dt;
   Seek(elapsed);
+}
+
+bool TweenCore::MayRunUnseen() const {
+  if (!localPoseOf || !started_ || loops >= 0 || !(duration > 0) || elapsed < delay) return false;
+  if (onUpdate || onStepComplete || onComplete) return false;
+  if (!link.Get()) return false;  // gone: the service ends it
+  return !localPoseOf->ActiveInHierarchy();
+}
+
+void TweenCore::AdvanceUnseen(double dt) {
+  if (dt > 0) elapsed += dt;
+  // The loops passed, as a step that renders counts them; the next shown step renders from here.
+  const int loop = static_cast<int>(std::min(std::floor((elapsed - delay) / duration), 1e9));
+  completedLoops_ = std::max(completedLoops_, loop);
 }
 
 void TweenCore::Seek(double pos) {

@@ -10,6 +10,10 @@
 
 #include "engine/core/tween.hpp"
 
+namespace eng {
+class GameObject;
+}
+
 namespace eng::detail {
 
 class TweenCore {
@@ -33,6 +37,8 @@ class TweenCore {
   const void* targetAliases[TweenTarget::kMaxAliases] = {};
   Ref<Object> link;
   bool linked = false;
+  // Set for a local pose tween, whose link is then this object: nothing shows while it is inactive.
+  const GameObject* localPoseOf = nullptr;
   std::string id;
 
   // State.
@@ -57,6 +63,11 @@ class TweenCore {
   }
 
   void Advance(double dt);
+  // True when a step may move the clock alone: a started endless tween of a local pose whose
+  // object is inactive and that calls nothing back. Its value depends on its clock only, so the
+  // first step after the object shows again renders what every step would have.
+  bool MayRunUnseen() const;
+  void AdvanceUnseen(double dt);
   // Shows the point pos seconds after the tween began (delay included) and fires what it passes.
   void Seek(double pos);
   void CompleteNow();

@@ -20,7 +20,22 @@ bool LinkFaulted(const TweenCore& t) {
 }  // namespace
 
 void TweenService::OnPhase(Phase phase) {
+  if (phase == Phase::LateFrame) {
+    // One shown again after the tween phase gets this frame's value before it is drawn.
+    for (TweenCore* t : unseen_)
+      if (t->Active() && !t->MayRunUnseen() && !t->LinkDead()) {
+        try {
+          t->Seek(t->elapsed);
+        } catch (...) {
+          ErrorPolicy::HandleFault(t->link.Get(), "tween", t->id, std::current_exception());
+          t->killed = true;
+        }
+      }
+    unseen_.clear();
+    return;
+  }
   if (phase != Phase::Tweens || !world) return;
+  unseen_.clear();
   for (auto& t : pending_)
     if (t->Active() && !t->nested) active_.push_back(std::move(t));
   pending_.clear();
@@ -43,6 +58,11 @@ void TweenService::OnPhase(Phase phase) {
     }
     // A throwing callback or setter ends its tween (and faults the component it is linked to).
     const double dt = (t.realTime ? realDelta : gameDelta) * t.timeScale;
+    if (t.MayRunUnseen()) {
+      t.AdvanceUnseen(dt);
+      unseen_.push_back(&t);
+      continue;
+    }
     try {
       t.Advance(dt);
     } catch (...) {

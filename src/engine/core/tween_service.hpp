@@ -27,6 +27,8 @@ class TweenService : public WorldService {
 
   std::vector<std::shared_ptr<detail::TweenCore>> active_;   // creation order
   std::vector<std::shared_ptr<detail::TweenCore>> pending_;  // made since the last tween phase
+  // Stepped unseen in this frame's tween phase (kept alive by active_ until the next one).
+  std::vector<detail::TweenCore*> unseen_;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/tween_path.hpp"
 #include "engine/core/world.hpp"
@@ -194,6 +195,67 @@ TEST_F(TweenTest, TweenDiesWithItsObjectWithoutTouchingIt) {
   EXPECT_FALSE(move.IsActive());
   EXPECT_FALSE(linked.IsActive());
   move.Complete();  // harmless on a dead tween
+}
+
+// Shows an object from a late update, after the frame's tween step.
+class LateShower : public Component {
+ public:
+  GameObject* target = nullptr;
+  bool show = false;
+  void LateUpdate() override {
+    if (show) target->SetActive(true);
+  }
+};
+
+TEST_F(TweenTest, PoseTweenShownAgainAfterTheTweenStepIsInPlaceByTheFrameEnd) {
+  GameObject* twin = world.CreateObject("Twin");
+  for (GameObject* g : {go, twin}) Tweens::LocalMoveY(g->transform(), 4, 0.9f).SetLoops(-1, LoopType::Yoyo);
+  auto* shower = world.CreateObject("Shower")->AddComponent<LateShower>();
+  shower->target = twin;
+  Frames(2, 0.05);
+  twin->SetActive(false);
+  Frames(7, 0.05);
+  shower->show = true;
+  Frames(1, 0.05);
+  EXPECT_EQ(go->transform().LocalPosition(), twin->transform().LocalPosition());
+}
+
+TEST_F(TweenTest, EndlessPoseTweenOfAHiddenObjectShowsWhereItWouldHaveBeen) {
+  // Twins bob and sway alike; one is hidden a while (odd frame times cross loop ends unevenly).
+  GameObject* twin = world.CreateObject("Twin");
+  int hiddenSteps = 0;
+  for (GameObject* g : {go, twin}) {
+    Transform& t = g->transform();
+    Tweens::LocalMoveY(t, -2.5f, 1).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
+    Tweens::LocalRotate(t, {0, -10, 0}, 0.5f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+    Tweens::Scale(t, 2.0f, 0.7f).SetLoops(-1, LoopType::Incremental);
+  }
+  // One that calls back keeps calling back while hidden.
+  TweenHandle counted = Tweens::LocalMoveX(twin->transform(), 3, 0.4f).SetLoops(-1).OnStepComplete([&] { ++hiddenSteps; });
+  Tweens::LocalMoveX(go->transform(), 3, 0.4f).SetLoops(-1);
+  Frames(3, 0.037);
+  twin->SetActive(false);
+  const Vec3 frozen = twin->transform().LocalPosition();
+  Frames(40, 0.037);
+  EXPECT_EQ(twin->transform().LocalPosition().y, frozen.y);  // nothing to show: not moved
+  EXPECT_GT(hiddenSteps, 2);
+  EXPECT_EQ(counted.CompletedLoops(), hiddenSteps);
+  twin->SetActive(true);
+  Frames(1, 0.037);
+  const Transform& a = go->transform();
+  const Transform& b = twin->transform();
+  EXPECT_EQ(a.LocalPosition(), b.LocalPosition());
+  const Quat qa = a.LocalRotation(), qb = b.LocalRotation();
+  EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w);
+  EXPECT_EQ(a.LocalScale(), b.LocalScale());
+  // Hide both and compare the loop counts the handles report.
+  std::vector<TweenHandle> bobs;
+  for (GameObject* g : {go, twin}) bobs.push_back(Tweens::LocalMoveZ(g->transform(), 1, 0.3f).SetLoops(-1));
+  Frames(2, 0.037);
+  twin->SetActive(false);
+  Frames(30, 0.037);
+  EXPECT_EQ(bobs[0].CompletedLoops(), bobs[1].CompletedLoops());
+  EXPECT_GT(bobs[1].CompletedLoops(), 2);
 }
 
 TEST_F(TweenTest, TweenMadeInACallbackStartsOnTheNextFrame) {
