@@ -140,6 +140,20 @@ TEST_F(SubjectThreeTest, ACarWithoutACoachIsNotUsedAndAReplacedCoachDoesNotHoldT
   EXPECT_FALSE(Eq(three[0])->IsWork) << "free at once: the old coach has no walk back";
 }
 
+TEST_F(SubjectThreeTest, AStudentQueuedForTheOnlyCarBoardsOnceItsCoachIsBackAtItsPost) {
+  BuildThree(1);
+  world->Step(1.0 / 30);
+  Student* a = ArriveThree();
+  Student* b = ArriveThree(-12);
+  ASSERT_TRUE(WaitState(b, State::SubjectThree_QueueUp));
+  ASSERT_TRUE(WaitState(a, State::SubjectThreeComplete, 200));
+  // The completion found the car still waiting for its walking coach; nothing else comes by.
+  EXPECT_EQ(b->curState, State::SubjectThree_QueueUp);
+  ASSERT_TRUE(RunUntil([&] { return !Eq(three[0])->IsWork || b->curState != State::SubjectThree_QueueUp; }, 10));
+  EXPECT_TRUE(WaitState(b, State::DoSubjectThree, 5)) << "the free car took the waiting student";
+  EXPECT_EQ(three[0]->_curStudent.Get(), b);
+}
+
 }  // namespace
 }  // namespace GF::groundtest
 

@@ -217,6 +217,9 @@ void SubjectThree_Car::WalkCoach(eng::Vec3 to, bool aboard) {
 void SubjectThree_Car::CoachHome() {
   rideCoach_.Reset();
   Release();
+  // The completion's retry ran while this car still waited for its coach: the queue is retried
+  // now that the car can take someone, or a lone free car would leave its queue standing.
+  if (Facility* f = facility.Get()) f->RetryWaiting();
   // A car that broke on this drive was still busy when it called the maintainers; it calls them
   // again now that it can be taken, or it would wait for some other car's breakdown.
   if (breakInfo.IsBreak && !isWaitingRepair && !isRepairing) SendNotification(MSG::CarRepair);
