@@ -7,6 +7,7 @@
 #include <any>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "data/records/data_manager.hpp"
@@ -171,9 +172,13 @@ class CampusRun : public ::testing::TestWithParam<MapCase>, public MapRunFixture
   // The second run finds what the first one stored: levels, shown models, hired staff, income.
   void ExpectReloadRestores(const CampusState& before) {
     std::map<std::string, float> storedGain;
+    std::set<std::string> storedBroken;  // cars that broke down during the first run
     {
       auto stored = Settings();
       for (const auto& [name, b] : before.buildings) storedGain[name] = stored->GetFloat(StoredKeys::MinGain(name));
+      for (const auto& [guid, p] : before.pieces)
+        if (stored->GetString(StoredKeys::EquipmentCar(guid)).find("\"IsBreak\":true") != std::string::npos)
+          storedBroken.insert(guid);
     }
     Run again = Play(1, false);
     ASSERT_EQ(again.result.exitCode, GameAppResult::kOk);
@@ -186,7 +191,11 @@ class CampusRun : public ::testing::TestWithParam<MapCase>, public MapRunFixture
       EXPECT_EQ(after.buildings.at(name), expected) << name;
     }
     ASSERT_EQ(after.pieces.size(), before.pieces.size());
-    for (const auto& [guid, p] : before.pieces) EXPECT_EQ(after.pieces.at(guid), p) << guid;
+    for (const auto& [guid, p] : before.pieces) {
+      PieceState expected = p;
+      if (storedBroken.contains(guid)) expected.model = "broken";
+      EXPECT_EQ(after.pieces.at(guid), expected) << guid;
+    }
     EXPECT_EQ(after.staffOnMap, before.staffOnMap);
   }
 
